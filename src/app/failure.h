@@ -1,0 +1,22 @@
+// The program's one failure channel: a check that ends the run throws Failure,
+// and the entry point prints it as the single "❌ " line.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace lastschrift {
+
+// The failure that ends the run; what() is the German message without the prefix.
+class Failure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Ends the run with `message`: throws Failure, never returns.
+[[noreturn]] void error(const std::string& message);
+
+// A German description of the system error number `error_number` (errno).
+std::string system_error_text(int error_number);
+
+}  // namespace lastschrift

@@ -1,0 +1,46 @@
+// The fixed order of phases and the one place where a failure is printed.
+#include "app/run.h"
+
+#include <libxml/parser.h>
+
+#include <iostream>
+#include <new>
+
+#include "app/failure.h"
+#include "config/sepa_config.h"
+#include "debtors/transactions.h"
+#include "document/document.h"
+#include "document/output.h"
+
+namespace lastschrift {
+namespace {
+
+void convert() {
+  SepaConfig config = load_config();
+  DebtorList debtors = read_transactions(config);
+  if (debtors.transactions.empty()) error("Keine Buchungen gefunden");
+  XmlDocument document = build_document(config, debtors.transactions, debtors.count, debtors.total);
+  write_document(config, document.get());
+  validate_document(config, document.get(), debtors.count, debtors.total);
+}
+
+void report_failure(const std::string& message) {
+  std::cout << "❌ " << message << '\n' << std::flush;
+}
+
+}  // namespace
+
+int run() {
+  try {
+    convert();
+    std::cout << std::flush;
+    return 0;
+  } catch (const Failure& failure) {
+    report_failure(failure.what());
+  } catch (const std::bad_alloc&) {
+    report_failure("Nicht genug Arbeitsspeicher für diese Liste");
+  }
+  return 1;
+}
+
+}  // namespace lastschrift

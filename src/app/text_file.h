@@ -1,0 +1,13 @@
+// Reading whole input files into memory.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace lastschrift {
+
+// The whole content of the regular file at `path`; nullopt when it does not exist or
+// cannot be opened, or is a directory. Ends the run when reading fails after opening.
+std::optional<std::string> read_file_if_openable(const std::string& path);
+
+}  // namespace lastschrift

@@ -1,0 +1,90 @@
+// Taking the creditor's settings from section [SEPA] of config.ini and checking them.
+#include "config/sepa_config.h"
+
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <utility>
+
+#include "app/failure.h"
+#include "app/text_file.h"
+#include "config/ini_file.h"
+#include "rules/codes.h"
+
+namespace lastschrift {
+namespace {
+
+constexpr std::string_view kSection = "SEPA";
+
+std::string take(const IniFile& ini, std::string_view key) {
+  std::optional<std::string> value = ini.get(kSection, key);
+  if (!value) error("Schlüssel " + std::string(key) + " fehlt in Sektion [SEPA] der config.ini");
+  return std::move(*value);
+}
+
+bool means_today(std::string_view value) {
+  if (value.size() != 5) return false;
+  constexpr std::string_view kToday = "today";
+  for (std::size_t i = 0; i < kToday.size(); ++i) {
+    const char c = value[i];
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower != kToday[i]) return false;
+  }
+  return true;
+}
+
+void check_creditor(const SepaConfig& config) {
+  if (!validate_iban(config.CREDITOR_IBAN)) error("Ungültige IBAN: " + config.CREDITOR_IBAN);
+  if (!validate_bic(config.CREDITOR_BIC)) error("Ungültiger BIC: " + config.CREDITOR_BIC);
+  if (!validate_seq_type(config.SEQ_TYPE)) {
+    error("Ungültiger SEQ_TYPE: " + config.SEQ_TYPE +
+          ". Erlaubt sind: 'FRST', 'RCUR' oder 'OOFF'.");
+  }
+}
+
+}  // namespace
+
+SepaConfig config_from_text(std::string_view text, std::string_view today) {
+  const IniFile ini = IniFile::parse(text, "config.ini");
+  if (!ini.has_section(kSection)) error("Sektion [SEPA] fehlt in config.ini");
+
+  SepaConfig config;
+  config.PAIN_VERSION = take(ini, "PAIN_VERSION");
+  config.CSV_FILE = take(ini, "CSV_FILE");
+  std::optional<std::string> import_file = ini.get(kSection, "IMPORT_CSV_FILE");
+  if (import_file && !import_file->empty()) config.CSV_FILE = std::move(*import_file);
+  config.OUT_FILE = take(ini, "OUT_FILE");
+  config.XSD_FILE = "xsd/" + config.PAIN_VERSION + ".xsd";
+
+  config.CREDITOR_NAME = take(ini, "CREDITOR_NAME");
+  config.CREDITOR_IBAN = take(ini, "CREDITOR_IBAN");
+  config.CREDITOR_BIC = take(ini, "CREDITOR_BIC");
+  config.CREDITOR_ID = take(ini, "CREDITOR_ID");
+  config.MSG_ID = take(ini, "MSG_ID");
+  config.PMT_INF_ID = take(ini, "PMT_INF_ID");
+  config.COLLECTION_DATE = take(ini, "COLLECTION_DATE");
+  config.SEQ_TYPE = take(ini, "SEQ_TYPE");
+  if (means_today(config.COLLECTION_DATE)) config.COLLECTION_DATE = today;
+
+  check_creditor(config);
+  return config;
+}
+
+SepaConfig load_config() {
+  const std::optional<std::string> text = read_file_if_openable("config.ini");
+  return config_from_text(text ? *text : std::string(), current_local_date());
+}
+
+std::string current_local_date() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) {
+    error("Das heutige Datum lässt sich nicht bestimmen");
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday);
+  return text;
+}
+
+}  // namespace lastschrift

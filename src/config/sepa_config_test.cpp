@@ -1,0 +1,253 @@
+// Tests of taking the creditor's settings from config.ini and checking them.
+#include "config/sepa_config.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/failure.h"
+
+namespace lastschrift {
+namespace {
+
+template <typename Action>
+std::string failure_of(Action action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "(kein Fehler)";
+}
+
+constexpr std::string_view kToday = "2031-02-03";
+
+const std::pair<std::string_view, std::string_view> kComplete[] = {
+    {"PAIN_VERSION", "pain.008.001.08"},
+    {"CSV_FILE", "mitglieder.csv"},
+    {"OUT_FILE", "output/lastschrift.xml"},
+    {"CREDITOR_NAME", "Turnverein Beispiel e.V."},
+    {"CREDITOR_IBAN", "DE89370400440532013000"},
+    {"CREDITOR_BIC", "COBADEFFXXX"},
+    {"CREDITOR_ID", "DE98ZZZ09999999999"},
+    {"MSG_ID", "MSG-2024-001"},
+    {"PMT_INF_ID", "PMT-2024-001"},
+    {"COLLECTION_DATE", "2024-07-01"},
+    {"SEQ_TYPE", "RCUR"},
+};
+
+using Change = std::pair<std::string_view, std::optional<std::string_view>>;
+
+// Section [SEPA] with all keys of kComplete, each replaced or (nullopt) dropped as
+// `changes` say; changed keys not in kComplete are added at the end.
+std::string sepa_text(std::vector<Change> changes = {}) {
+  std::string text = "[SEPA]\n";
+  auto line = [&](std::string_view key, std::optional<std::string_view> value) {
+    if (value) text += std::string(key) + " = " + std::string(*value) + "\n";
+  };
+  for (auto [key, value] : kComplete) {
+    std::optional<std::string_view> written = value;
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+      if (it->first == key) {
+        written = it->second;
+        changes.erase(it);
+        break;
+      }
+    }
+    line(key, written);
+  }
+  for (const Change& added : changes) line(added.first, added.second);
+  return text;
+}
+
+TEST(ConfigFromText, FillsEveryField) {
+  const SepaConfig config = config_from_text(sepa_text(), kToday);
+  EXPECT_EQ(config.PAIN_VERSION, "pain.008.001.08");
+  EXPECT_EQ(config.CSV_FILE, "mitglieder.csv");
+  EXPECT_EQ(config.OUT_FILE, "output/lastschrift.xml");
+  EXPECT_EQ(config.XSD_FILE, "xsd/pain.008.001.08.xsd");
+  EXPECT_EQ(config.CREDITOR_NAME, "Turnverein Beispiel e.V.");
+  EXPECT_EQ(config.CREDITOR_IBAN, "DE89370400440532013000");
+  EXPECT_EQ(config.CREDITOR_BIC, "COBADEFFXXX");
+  EXPECT_EQ(config.CREDITOR_ID, "DE98ZZZ09999999999");
+  EXPECT_EQ(config.MSG_ID, "MSG-2024-001");
+  EXPECT_EQ(config.PMT_INF_ID, "PMT-2024-001");
+  EXPECT_EQ(config.COLLECTION_DATE, "2024-07-01");
+  EXPECT_EQ(config.SEQ_TYPE, "RCUR");
+}
+
+struct FieldCase {
+  std::string_view what;
+  std::string text;
+  std::string SepaConfig::*field;
+  std::string_view expected;
+};
+
+TEST(ConfigFromText, TakesValuesAsTheFileDefinesThem) {
+  const FieldCase cases[] = {
+      {"keys in lower and mixed case",
+       "[SEPA]\npain_version = p.1\nCsv_File: a.csv\nout_file = o\ncreditor_name = N\n"
+       "creditor_iban = DE89370400440532013000\ncreditor_bic = COBADEFFXXX\ncreditor_id = I\n"
+       "msg_id = M\npmt_inf_id = P\ncollection_date = 2024-07-01\nseq_type = FRST\n",
+       &SepaConfig::CSV_FILE, "a.csv"},
+      {"TODAY", sepa_text({{"COLLECTION_DATE", "TODAY"}}), &SepaConfig::COLLECTION_DATE, kToday},
+      {"Today", sepa_text({{"COLLECTION_DATE", "Today"}}), &SepaConfig::COLLECTION_DATE, kToday},
+      {"today", sepa_text({{"COLLECTION_DATE", "today"}}), &SepaConfig::COLLECTION_DATE, kToday},
+      {"other dates stay as written", sepa_text({{"COLLECTION_DATE", "heute"}}),
+       &SepaConfig::COLLECTION_DATE, "heute"},
+      {"today with more text stays", sepa_text({{"COLLECTION_DATE", "today!"}}),
+       &SepaConfig::COLLECTION_DATE, "today!"},
+      {"IMPORT_CSV_FILE replaces CSV_FILE", sepa_text({{"IMPORT_CSV_FILE", "import.tsv"}}),
+       &SepaConfig::CSV_FILE, "import.tsv"},
+      {"empty IMPORT_CSV_FILE leaves CSV_FILE", sepa_text({{"IMPORT_CSV_FILE", ""}}),
+       &SepaConfig::CSV_FILE, "mitglieder.csv"},
+      {"IBAN in lower case with spaces kept as written",
+       sepa_text({{"CREDITOR_IBAN", "de89 3704 0044 0532 0130 00"}}), &SepaConfig::CREDITOR_IBAN,
+       "de89 3704 0044 0532 0130 00"},
+      {"PAIN_VERSION unchecked in the schema path", sepa_text({{"PAIN_VERSION", "../x y"}}),
+       &SepaConfig::XSD_FILE, "xsd/../x y.xsd"},
+      {"%% in the creditor name", sepa_text({{"CREDITOR_NAME", "100%% Verein"}}),
+       &SepaConfig::CREDITOR_NAME, "100% Verein"},
+      {"references between keys",
+       sepa_text({{"MSG_ID", "%(verein)s-2024"}, {"VEREIN", "TVB"}}), &SepaConfig::MSG_ID,
+       "TVB-2024"},
+      {"PAIN_VERSION from DEFAULT",
+       "[DEFAULT]\nPAIN_VERSION = pain.008.001.02\n" + sepa_text({{"PAIN_VERSION", std::nullopt}}),
+       &SepaConfig::XSD_FILE, "xsd/pain.008.001.02.xsd"},
+      {"SEPA overrides DEFAULT", "[DEFAULT]\nSEQ_TYPE = FNAL\n" + sepa_text(),
+       &SepaConfig::SEQ_TYPE, "RCUR"},
+      {"other sections and untaken keys are ignored",
+       "[Andere]\nx = 50%\n[SEPA]\n" + sepa_text({{"EXTRA", "%(kaputt"}}).substr(7),
+       &SepaConfig::SEQ_TYPE, "RCUR"},
+  };
+  for (const FieldCase& c : cases) {
+    std::string value;
+    const std::string message =
+        failure_of([&] { value = config_from_text(c.text, kToday).*c.field; });
+    EXPECT_EQ(message, "(kein Fehler)") << c.what;
+    EXPECT_EQ(value, c.expected) << c.what;
+  }
+}
+
+struct FailureCase {
+  std::string_view what;
+  std::string text;
+  std::string_view message;
+};
+
+TEST(ConfigFromText, EndsTheRunOnTheFirstProblem) {
+  const FailureCase cases[] = {
+      {"empty file", "", "Sektion [SEPA] fehlt in config.ini"},
+      {"section in lower case", "[sepa]\n" + sepa_text().substr(7),
+       "Sektion [SEPA] fehlt in config.ini"},
+      {"only DEFAULT", "[DEFAULT]\n" + sepa_text().substr(7),
+       "Sektion [SEPA] fehlt in config.ini"},
+      {"malformed file", "\xEF\xBB\xBF" + sepa_text(),
+       "config.ini, Zeile 1: Zeile vor der ersten Sektion: \xEF\xBB\xBF[SEPA]"},
+      {"malformed file is reported before the section is missing", "[X]\nkaputt",
+       "config.ini, Zeile 2: ungültige Zeile: kaputt"},
+      {"IMPORT_CSV_FILE does not stand in for CSV_FILE",
+       sepa_text({{"CSV_FILE", std::nullopt}, {"IMPORT_CSV_FILE", "import.tsv"}}),
+       "Schlüssel CSV_FILE fehlt in Sektion [SEPA] der config.ini"},
+      {"absent key before a failing check",
+       sepa_text({{"CREDITOR_IBAN", "DE00"}, {"SEQ_TYPE", std::nullopt}}),
+       "Schlüssel SEQ_TYPE fehlt in Sektion [SEPA] der config.ini"},
+      {"wrong IBAN", sepa_text({{"CREDITOR_IBAN", "DE89370400440532013001"}}),
+       "Ungültige IBAN: DE89370400440532013001"},
+      {"BIC in lower case", sepa_text({{"CREDITOR_BIC", "cobadeffxxx"}}),
+       "Ungültiger BIC: cobadeffxxx"},
+      {"SEQ_TYPE in lower case", sepa_text({{"SEQ_TYPE", "rcur"}}),
+       "Ungültiger SEQ_TYPE: rcur. Erlaubt sind: 'FRST', 'RCUR' oder 'OOFF'."},
+      {"SEQ_TYPE FNAL", sepa_text({{"SEQ_TYPE", "FNAL"}}),
+       "Ungültiger SEQ_TYPE: FNAL. Erlaubt sind: 'FRST', 'RCUR' oder 'OOFF'."},
+      {"IBAN checked before BIC",
+       sepa_text({{"CREDITOR_IBAN", "DE00 1"}, {"CREDITOR_BIC", "x"}, {"SEQ_TYPE", "x"}}),
+       "Ungültige IBAN: DE00 1"},
+      {"BIC checked before SEQ_TYPE", sepa_text({{"CREDITOR_BIC", "x"}, {"SEQ_TYPE", "x"}}),
+       "Ungültiger BIC: x"},
+      {"single % in a taken value", sepa_text({{"CREDITOR_NAME", "100% Verein"}}),
+       "config.ini: ungültiger Wert von CREDITOR_NAME: einzelnes '%' an Stelle 4"},
+      {"malformed IMPORT_CSV_FILE is noticed", sepa_text({{"IMPORT_CSV_FILE", "%(nix)s"}}),
+       "config.ini: ungültiger Wert von IMPORT_CSV_FILE: Verweis auf unbekannten Schlüssel nix"},
+      {"keys are taken in order", sepa_text({{"OUT_FILE", std::nullopt}, {"MSG_ID", "%"}}),
+       "Schlüssel OUT_FILE fehlt in Sektion [SEPA] der config.ini"},
+  };
+  for (const FailureCase& c : cases) {
+    EXPECT_EQ(failure_of([&] { config_from_text(c.text, kToday); }), c.message) << c.what;
+  }
+}
+
+TEST(ConfigFromText, NamesEachAbsentRequiredKey) {
+  for (auto [key, value] : kComplete) {
+    EXPECT_EQ(failure_of([&] { config_from_text(sepa_text({{key, std::nullopt}}), kToday); }),
+              "Schlüssel " + std::string(key) + " fehlt in Sektion [SEPA] der config.ini");
+  }
+}
+
+// Runs a test inside a fresh scratch directory and returns to the old one afterwards.
+class InScratchDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "config_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    scratch_ = pattern;
+    std::filesystem::current_path(scratch_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(scratch_);
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path scratch_;
+};
+
+TEST_F(InScratchDirectory, LoadConfigReadsConfigIniOfTheWorkingDirectory) {
+  std::ofstream("config.ini") << sepa_text({{"COLLECTION_DATE", "TODAY"}});
+  const std::string before = current_local_date();
+  const SepaConfig config = load_config();
+  const std::string after = current_local_date();
+  EXPECT_EQ(config.CREDITOR_NAME, "Turnverein Beispiel e.V.");
+  EXPECT_TRUE(config.COLLECTION_DATE == before || config.COLLECTION_DATE == after)
+      << config.COLLECTION_DATE;
+}
+
+TEST_F(InScratchDirectory, LoadConfigTreatsAnAbsentFileAsOneWithoutSections) {
+  EXPECT_EQ(failure_of([] { load_config(); }), "Sektion [SEPA] fehlt in config.ini");
+  std::filesystem::create_directory("config.ini");
+  EXPECT_EQ(failure_of([] { load_config(); }), "Sektion [SEPA] fehlt in config.ini");
+}
+
+TEST(CurrentLocalDate, IsTheLocalCalendarDayInIsoForm) {
+  const std::string today = current_local_date();
+  ASSERT_EQ(today.size(), 10u);
+  for (std::size_t i = 0; i < today.size(); ++i) {
+    if (i == 4 || i == 7) {
+      EXPECT_EQ(today[i], '-') << today;
+    } else {
+      EXPECT_TRUE(today[i] >= '0' && today[i] <= '9') << today;
+    }
+  }
+  using namespace std::chrono;
+  const year_month_day local{year{std::stoi(today.substr(0, 4))},
+                             month{static_cast<unsigned>(std::stoi(today.substr(5, 2)))},
+                             day{static_cast<unsigned>(std::stoi(today.substr(8, 2)))}};
+  ASSERT_TRUE(local.ok()) << today;
+  // The local day is never more than one day away from the day in UTC.
+  const auto utc_day = floor<days>(system_clock::now());
+  const auto distance = sys_days{local} - utc_day;
+  EXPECT_LE(std::abs(distance.count()), 1) << today;
+}
+
+}  // namespace
+}  // namespace lastschrift

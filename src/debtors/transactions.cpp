@@ -1,0 +1,112 @@
+// Reading the debtor list: header columns, then one checked Transaction per record.
+#include "debtors/transactions.h"
+
+#include <array>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "app/failure.h"
+#include "app/text_file.h"
+#include "debtors/tsv_reader.h"
+#include "rules/codes.h"
+#include "rules/date.h"
+
+namespace lastschrift {
+namespace {
+
+constexpr std::size_t COLUMN_COUNT = std::size(REQUIRED_COLUMNS);
+constexpr std::size_t NO_COLUMN = static_cast<std::size_t>(-1);
+
+enum Column : std::size_t {
+  IBAN,
+  BIC,
+  AMOUNT,
+  NAME,
+  MANDATE_REFERENCE,
+  SIGNATURE_DATE,
+  END_TO_END_REFERENCE,
+  REMITTANCE_TEXT
+};
+
+// For each required column, the index of the header field that supplies it.
+using ColumnIndices = std::array<std::size_t, COLUMN_COUNT>;
+
+void check_utf8(std::string_view text, std::string_view file_name) {
+  std::size_t invalid = find_invalid_utf8(text);
+  if (invalid == std::string_view::npos) return;
+  error("CSV-Datei " + std::string(file_name) + ", Zeile " +
+        std::to_string(line_number_at(text, invalid)) + ": kein gültiges UTF-8");
+}
+
+// A later column of the same name replaces an earlier one.
+ColumnIndices find_columns(const std::vector<std::string_view>& names) {
+  ColumnIndices indices;
+  indices.fill(NO_COLUMN);
+  for (std::size_t field = 0; field < names.size(); ++field) {
+    for (std::size_t column = 0; column < COLUMN_COUNT; ++column) {
+      if (names[field] == REQUIRED_COLUMNS[column]) indices[column] = field;
+    }
+  }
+  std::string missing;
+  for (std::size_t column = 0; column < COLUMN_COUNT; ++column) {
+    if (indices[column] != NO_COLUMN) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += REQUIRED_COLUMNS[column];
+  }
+  if (!missing.empty()) error("Fehlende Spalten in CSV-Datei: " + missing);
+  return indices;
+}
+
+// Checks and converts one record; `number` names it in the IBAN message.
+Transaction to_transaction(const std::vector<std::string_view>& fields,
+                           const ColumnIndices& indices, std::size_t number, Amount& total) {
+  auto value = [&](Column column) {
+    std::size_t index = indices[column];
+    return index < fields.size() ? fields[index] : std::string_view();
+  };
+  Transaction transaction;
+  transaction.iban = value(IBAN);
+  if (!validate_iban(transaction.iban)) error("Ungültige IBAN in Zeile " + std::to_string(number));
+  transaction.amount = parse_amount(value(AMOUNT));
+  total += transaction.amount;
+  transaction.signature_date = parse_date(value(SIGNATURE_DATE));
+  transaction.bic = value(BIC);
+  transaction.name = value(NAME);
+  transaction.mandate_reference = value(MANDATE_REFERENCE);
+  transaction.end_to_end_reference = value(END_TO_END_REFERENCE);
+  transaction.remittance_text = value(REMITTANCE_TEXT);
+  return transaction;
+}
+
+}  // namespace
+
+DebtorList read_transactions(const SepaConfig& config) {
+  std::optional<std::string> text = read_file_if_openable(config.CSV_FILE);
+  if (!text) error("CSV-Datei " + config.CSV_FILE + " kann nicht geöffnet werden");
+  return parse_transactions(std::move(*text), config.CSV_FILE);
+}
+
+DebtorList parse_transactions(std::string text, std::string_view file_name) {
+  DebtorList list;
+  list.text = std::make_unique<std::string>(std::move(text));
+  std::string& buffer = *list.text;
+  check_utf8(buffer, file_name);
+
+  TsvReader reader(buffer.data(), buffer.size());
+  std::vector<std::string_view> fields;
+  reader.next_record(fields, TsvReader::EmptyLine::record);
+  const ColumnIndices indices = find_columns(fields);
+  // Each record but the header ends at a line break or the end of the text, so this
+  // bounds the number of records; line breaks inside quoted fields make it generous.
+  list.transactions.reserve(count_line_breaks(buffer));
+  std::size_t number = 2;
+  while (reader.next_record(fields, TsvReader::EmptyLine::skip)) {
+    list.transactions.push_back(to_transaction(fields, indices, number, list.total));
+    ++number;
+  }
+  list.count = list.transactions.size();
+  return list;
+}
+
+}  // namespace lastschrift

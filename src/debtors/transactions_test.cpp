@@ -1,0 +1,264 @@
+// Tests of reading the debtor list: format, columns, record checks, results.
+#include "debtors/transactions.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/failure.h"
+
+namespace lastschrift {
+namespace {
+
+const std::string HEADER =
+    "IBAN\tBIC\tBeitrag\tName,Vorname\tMandatsreferenz\tDatum_Mandatsunterschrift\t"
+    "EndToEnd_Referenz\tVerwendungszweck";
+const std::string GOOD_IBAN = "DE89370400440532013000";
+const std::string BAD_IBAN = "DE89370400440532013001";
+
+// One record in header order with fixed name, references and remittance text.
+std::string record(const std::string& iban = GOOD_IBAN, const std::string& amount = "12.50",
+                   const std::string& date = "01.02.2023",
+                   const std::string& remittance = "Beitrag") {
+  return iban + "\tCOBADEFFXXX\t" + amount + "\tMuster,Max\tM-1\t" + date + "\tE-1\t" + remittance;
+}
+
+// The message with which parsing `text` ends the run, or "" when it does not.
+std::string failure_of(const std::string& text) {
+  try {
+    parse_transactions(text, "liste.csv");
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "";
+}
+
+std::vector<std::string> remittance_texts(const DebtorList& list) {
+  std::vector<std::string> texts;
+  for (const Transaction& transaction : list.transactions) {
+    texts.emplace_back(transaction.remittance_text);
+  }
+  return texts;
+}
+
+TEST(TransactionsTest, ReadsEveryColumnOfEachRecord) {
+  DebtorList list = parse_transactions(
+      HEADER + "\n" + record(GOOD_IBAN, " 12.345 ", "1.2.2023") + "\n" +
+          "DE02 1203 0000 0000 2020 51\tBYLADEM1001\t-2\tÄrger, Ömer\tM 2\t 9.03.2024\t\t x \n",
+      "liste.csv");
+  ASSERT_EQ(list.count, 2u);
+  ASSERT_EQ(list.transactions.size(), 2u);
+  const Transaction& first = list.transactions[0];
+  EXPECT_EQ(first.iban, GOOD_IBAN);
+  EXPECT_EQ(first.bic, "COBADEFFXXX");
+  EXPECT_EQ(first.amount, Amount::from_cents(1235));
+  EXPECT_EQ(first.name, "Muster,Max");
+  EXPECT_EQ(first.mandate_reference, "M-1");
+  EXPECT_EQ(first.signature_date, "2023-02-01");
+  EXPECT_EQ(first.end_to_end_reference, "E-1");
+  EXPECT_EQ(first.remittance_text, "Beitrag");
+  const Transaction& second = list.transactions[1];
+  EXPECT_EQ(second.iban, "DE02 1203 0000 0000 2020 51");
+  EXPECT_EQ(second.bic, "BYLADEM1001");
+  EXPECT_EQ(second.amount, Amount::from_cents(-200));
+  EXPECT_EQ(second.name, "Ärger, Ömer");
+  EXPECT_EQ(second.mandate_reference, "M 2");
+  EXPECT_EQ(second.signature_date, "2024-03-09");
+  EXPECT_EQ(second.end_to_end_reference, "");
+  EXPECT_EQ(second.remittance_text, " x ");
+  EXPECT_EQ(list.total, Amount::from_cents(1035));
+}
+
+TEST(TransactionsTest, SumsAndCountsAllRecords) {
+  std::string text = HEADER;
+  for (int i = 0; i < 10; ++i) text += "\n" + record(GOOD_IBAN, "0.10");
+  DebtorList list = parse_transactions(text, "liste.csv");
+  EXPECT_EQ(list.count, 10u);
+  EXPECT_EQ(list.total, Amount::from_cents(100));
+
+  DebtorList header_only = parse_transactions(HEADER + "\r\n\r\n", "liste.csv");
+  EXPECT_EQ(header_only.count, 0u);
+  EXPECT_TRUE(header_only.transactions.empty());
+  EXPECT_EQ(header_only.total, Amount());
+}
+
+struct FormatCase {
+  std::string text;
+  std::vector<std::string> remittance_texts;
+};
+
+TEST(TransactionsTest, FollowsTheListFormat) {
+  const std::string r = record(GOOD_IBAN, "1", "01.01.2020", "");
+  const FormatCase cases[] = {
+      {HEADER + "\n" + r + "\"a\tb\nc\"", {"a\tb\nc"}},
+      {HEADER + "\n" + r + "\"sagte \"\"Hallo\"\"\"", {"sagte \"Hallo\""}},
+      {HEADER + "\n" + r + "\"zitiert\" dahinter \"auch\"", {"zitiert dahinter \"auch\""}},
+      {HEADER + "\n" + r + "12\" Zoll \"\"", {"12\" Zoll \"\""}},
+      {HEADER + "\n" + r + "\"offen\nbis zum Ende\t", {"offen\nbis zum Ende\t"}},
+      {HEADER + "\n" + r + "\"a\r\nb\rc\"\r\n", {"a\nb\nc"}},
+      {HEADER + "\n" + r + "A\n" + r + "B\n", {"A", "B"}},
+      {HEADER + "\r\n" + r + "A\r\n" + r + "B", {"A", "B"}},
+      {HEADER + "\r" + r + "A\r" + r + "B\r", {"A", "B"}},
+      {HEADER + "\n\n\r\n" + r + "A\n\r\r\n" + r + "B\n\n", {"A", "B"}},
+      {HEADER + "\n" + r + "A\tmehr\tFelder\n" + r + " B ", {"A", " B "}},
+      {HEADER + "\n" + r + "\"A\"\t\"\"\"\"\n" + r + "\"B\"", {"A", "B"}},
+  };
+  for (const FormatCase& test : cases) {
+    EXPECT_EQ(remittance_texts(parse_transactions(test.text, "liste.csv")), test.remittance_texts)
+        << test.text;
+  }
+}
+
+TEST(TransactionsTest, PadsShortRecordsWithEmptyTexts) {
+  DebtorList list = parse_transactions(
+      HEADER + "\n" + GOOD_IBAN + "\tCOBADEFFXXX\t5\tMuster,Max\tM-1\t01.02.2023", "liste.csv");
+  ASSERT_EQ(list.count, 1u);
+  EXPECT_EQ(list.transactions[0].mandate_reference, "M-1");
+  EXPECT_EQ(list.transactions[0].end_to_end_reference, "");
+  EXPECT_EQ(list.transactions[0].remittance_text, "");
+}
+
+TEST(TransactionsTest, TakesColumnsByNameInAnyOrderAndTheLastOfDuplicates) {
+  const std::string header =
+      "Notiz\tVerwendungszweck\tBeitrag\tEndToEnd_Referenz\tDatum_Mandatsunterschrift\t"
+      "Mandatsreferenz\tBeitrag\tName,Vorname\tBIC\tIBAN\tMitglied seit";
+  DebtorList list = parse_transactions(
+      header + "\nx\tZweck\t1.00\tE-9\t31.12.1999\tM-9\t2.00\tMuster,Max\tCOBADEFFXXX\t" +
+          GOOD_IBAN + "\t2001\n",
+      "liste.csv");
+  ASSERT_EQ(list.count, 1u);
+  const Transaction& transaction = list.transactions[0];
+  EXPECT_EQ(transaction.iban, GOOD_IBAN);
+  EXPECT_EQ(transaction.bic, "COBADEFFXXX");
+  EXPECT_EQ(transaction.amount, Amount::from_cents(200));
+  EXPECT_EQ(transaction.name, "Muster,Max");
+  EXPECT_EQ(transaction.mandate_reference, "M-9");
+  EXPECT_EQ(transaction.signature_date, "1999-12-31");
+  EXPECT_EQ(transaction.end_to_end_reference, "E-9");
+  EXPECT_EQ(transaction.remittance_text, "Zweck");
+}
+
+struct FailureCase {
+  std::string text;
+  std::string message;
+};
+
+TEST(TransactionsTest, ReportsMissingColumns) {
+  const std::string all_missing =
+      "Fehlende Spalten in CSV-Datei: IBAN, BIC, Beitrag, Name,Vorname, Mandatsreferenz, "
+      "Datum_Mandatsunterschrift, EndToEnd_Referenz, Verwendungszweck";
+  const FailureCase cases[] = {
+      {"Verwendungszweck\tIBAN\tName,Vorname\tMandatsreferenz\tDatum_Mandatsunterschrift\t"
+       "EndToEnd_Referenz\n" + record(),
+       "Fehlende Spalten in CSV-Datei: BIC, Beitrag"},
+      {"", all_missing},
+      {"\n" + HEADER + "\n" + record(), all_missing},
+      {"\r\n" + HEADER, all_missing},
+      {"IBAN\tBIC\tBeitrag\tname,vorname\tMandatsreferenz\tDatum_Mandatsunterschrift\t"
+       "EndToEnd_Referenz\tVerwendungszweck",
+       "Fehlende Spalten in CSV-Datei: Name,Vorname"},
+      {"\xEF\xBB\xBF" + HEADER + "\n" + record(), "Fehlende Spalten in CSV-Datei: IBAN"},
+      {"IBAN,BIC,Beitrag,Name,Vorname,Mandatsreferenz,Datum_Mandatsunterschrift,"
+       "EndToEnd_Referenz,Verwendungszweck\n" + GOOD_IBAN + ",COBADEFFXXX,1",
+       all_missing},
+      {"IBAN \tBIC\tBeitrag\tName,Vorname\tMandatsreferenz\tDatum_Mandatsunterschrift\t"
+       "EndToEnd_Referenz\tVerwendungszweck",
+       "Fehlende Spalten in CSV-Datei: IBAN"},
+  };
+  for (const FailureCase& test : cases) {
+    EXPECT_EQ(failure_of(test.text), test.message) << test.text;
+  }
+}
+
+TEST(TransactionsTest, ReportsTheFirstFailingRecord) {
+  const std::string two_good = "\n" + record() + "\n" + record() + "\n";
+  const FailureCase cases[] = {
+      {HEADER + two_good + record(BAD_IBAN), "Ungültige IBAN in Zeile 4"},
+      {HEADER + "\n\n" + record() + "\n\n" + record() + "\r\n\r\n" + record(BAD_IBAN),
+       "Ungültige IBAN in Zeile 4"},
+      {HEADER + "\n" + record(GOOD_IBAN, "1", "01.01.2020", "\"zwei\nZeilen\"") + "\n" +
+           record(GOOD_IBAN, "1", "01.01.2020", "\"drei\r\n\r\nZeilen\"") + "\n" +
+           record(BAD_IBAN),
+       "Ungültige IBAN in Zeile 4"},
+      {HEADER + "\n" + record(BAD_IBAN, "1", "kein Datum") + "\n" + record(GOOD_IBAN, "x"),
+       "Ungültige IBAN in Zeile 2"},
+      {HEADER + "\n" + record(GOOD_IBAN, "12,50", "31.04.2023"),
+       "Betrag ist keine gültige Zahl: 12,50"},
+      {HEADER + "\n" + record(GOOD_IBAN, "", "31.04.2023"), "Betrag ist keine gültige Zahl: "},
+      {HEADER + two_good + record(GOOD_IBAN, "3", "29.02.2023") + "\n" + record(BAD_IBAN),
+       "Ungültiges Datum: 29.02.2023"},
+      {HEADER + "\n" + record(GOOD_IBAN, "3", "01.02.2023 "), "Ungültiges Datum: 01.02.2023 "},
+      {HEADER + "\n\tCOBADEFFXXX\t1\tMuster,Max\tM-1\t01.02.2023\tE-1\tZweck",
+       "Ungültige IBAN in Zeile 2"},
+      {HEADER + two_good + " \t ", "Ungültige IBAN in Zeile 4"},
+      {HEADER + two_good + "\t\t", "Ungültige IBAN in Zeile 4"},
+      {HEADER + "\n" + GOOD_IBAN + "\tCOBADEFFXXX\t1", "Ungültiges Datum: "},
+      {HEADER + "\n" + GOOD_IBAN, "Betrag ist keine gültige Zahl: "},
+  };
+  for (const FailureCase& test : cases) {
+    EXPECT_EQ(failure_of(test.text), test.message) << test.text;
+  }
+}
+
+TEST(TransactionsTest, RejectsInvalidUtf8WithItsLine) {
+  const FailureCase cases[] = {
+      {"\xFF" + HEADER, "CSV-Datei liste.csv, Zeile 1: kein gültiges UTF-8"},
+      {HEADER + "\n" + record() + "\r\n" + record(GOOD_IBAN, "1", "01.01.2020", "M\xC3"),
+       "CSV-Datei liste.csv, Zeile 3: kein gültiges UTF-8"},
+      {HEADER + "\r\r\n\n" + record(GOOD_IBAN, "1", "01.01.2020", "\xC0\xAF"),
+       "CSV-Datei liste.csv, Zeile 4: kein gültiges UTF-8"},
+      {HEADER + "\n" + record(BAD_IBAN, "1", "01.01.2020", "\"a\nb\r\nc\xED\xA0\x80\""),
+       "CSV-Datei liste.csv, Zeile 4: kein gültiges UTF-8"},
+      {"Name\xE2\x82", "CSV-Datei liste.csv, Zeile 1: kein gültiges UTF-8"},
+  };
+  for (const FailureCase& test : cases) {
+    EXPECT_EQ(failure_of(test.text), test.message) << test.text;
+  }
+}
+
+TEST(TransactionsTest, FieldsStayValidWhenTheListMoves) {
+  DebtorList list =
+      parse_transactions(HEADER + "\n" + record(GOOD_IBAN, "1", "01.01.2020", "\"a\"\"b\""), "l");
+  const char* text_begin = list.text->data();
+  DebtorList moved = std::move(list);
+  ASSERT_EQ(moved.count, 1u);
+  const std::string_view remittance = moved.transactions[0].remittance_text;
+  EXPECT_EQ(remittance, "a\"b");
+  EXPECT_EQ(moved.text->data(), text_begin);
+  EXPECT_GE(remittance.data(), text_begin);
+  EXPECT_LE(remittance.data() + remittance.size(), text_begin + moved.text->size());
+}
+
+TEST(ReadTransactionsTest, ReadsTheConfiguredFile) {
+  char path[] = "/tmp/lastschrift_debtors_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string text = HEADER + "\r\n" + record(GOOD_IBAN, "7") + "\r\n";
+  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fd);
+  SepaConfig config;
+  config.CSV_FILE = path;
+  DebtorList list = read_transactions(config);
+  std::remove(path);
+  ASSERT_EQ(list.count, 1u);
+  EXPECT_EQ(list.transactions[0].remittance_text, "Beitrag");
+  EXPECT_EQ(list.total, Amount::from_cents(700));
+}
+
+TEST(ReadTransactionsTest, ReportsAListThatCannotBeOpened) {
+  SepaConfig config;
+  config.CSV_FILE = "gibt_es_nicht/liste.csv";
+  try {
+    read_transactions(config);
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(), "CSV-Datei gibt_es_nicht/liste.csv kann nicht geöffnet werden");
+  }
+}
+
+}  // namespace
+}  // namespace lastschrift

@@ -1,0 +1,151 @@
+// UTF-8 check, line counting and in-place splitting of tab-separated text.
+#include "debtors/tsv_reader.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace lastschrift {
+namespace {
+
+constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the valid multi-byte sequence starting at `at`, or 0 when it is invalid.
+// The second byte's range excludes overlong forms, surrogates and values above U+10FFFF.
+std::size_t multibyte_length(const unsigned char* at, const unsigned char* end) {
+  unsigned char lead = at[0];
+  std::size_t length;
+  unsigned char second_min = 0x80, second_max = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) second_min = 0xA0;
+    if (lead == 0xED) second_max = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) second_min = 0x90;
+    if (lead == 0xF4) second_max = 0x8F;
+  } else {
+    return 0;
+  }
+  if (static_cast<std::size_t>(end - at) < length) return 0;
+  if (at[1] < second_min || at[1] > second_max) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!is_continuation(at[i])) return 0;
+  }
+  return length;
+}
+
+bool is_field_end(char c) {
+  // Most bytes are above CR, so one comparison settles them.
+  return static_cast<unsigned char>(c) <= '\r' && (c == '\t' || c == '\n' || c == '\r');
+}
+
+bool is_line_break(char c) { return c == '\n' || c == '\r'; }
+
+// Line breaks among the first `end` bytes; a CR directly before an LF counts with the LF.
+std::size_t line_breaks_before(std::string_view text, std::size_t end) {
+  std::size_t breaks = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++breaks;
+    } else if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
+      ++breaks;
+    }
+  }
+  return breaks;
+}
+
+}  // namespace
+
+std::size_t find_invalid_utf8(std::string_view text) {
+  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = begin + text.size();
+  const auto* at = begin;
+  while (at < end) {
+    if (end - at >= 8) {
+      std::uint64_t block;
+      std::memcpy(&block, at, sizeof block);
+      if ((block & HIGH_BITS) == 0) {
+        at += 8;
+        continue;
+      }
+    }
+    if (*at < 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t length = multibyte_length(at, end);
+    if (length == 0) return static_cast<std::size_t>(at - begin);
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t line_number_at(std::string_view text, std::size_t offset) {
+  return 1 + line_breaks_before(text, offset);
+}
+
+std::size_t count_line_breaks(std::string_view text) {
+  return line_breaks_before(text, text.size());
+}
+
+bool TsvReader::next_record(std::vector<std::string_view>& fields, EmptyLine empty_line) {
+  fields.clear();
+  if (empty_line == EmptyLine::skip) {
+    while (pos_ < end_ && is_line_break(*pos_)) skip_line_break();
+  }
+  if (pos_ == end_) return false;
+  if (is_line_break(*pos_)) {
+    skip_line_break();
+    return true;
+  }
+  for (;;) {
+    fields.push_back(*pos_ == '"' ? quoted_field() : plain_field());
+    if (pos_ == end_) return true;
+    if (*pos_ != '\t') {
+      skip_line_break();
+      return true;
+    }
+    ++pos_;
+    if (pos_ == end_) {
+      fields.emplace_back(pos_, 0);
+      return true;
+    }
+  }
+}
+
+std::string_view TsvReader::plain_field() {
+  char* start = pos_;
+  while (pos_ < end_ && !is_field_end(*pos_)) ++pos_;
+  return {start, static_cast<std::size_t>(pos_ - start)};
+}
+
+// The unquoted value is written from the opening quote on; it is never longer than its
+// source, so writing stays behind reading.
+std::string_view TsvReader::quoted_field() {
+  char* start = pos_;
+  char* out = pos_;
+  ++pos_;
+  while (pos_ < end_) {
+    char c = *pos_++;
+    if (c == '"') {
+      if (pos_ == end_ || *pos_ != '"') break;
+      ++pos_;
+    } else if (c == '\r') {
+      c = '\n';
+      if (pos_ < end_ && *pos_ == '\n') ++pos_;
+    }
+    *out++ = c;
+  }
+  while (pos_ < end_ && !is_field_end(*pos_)) *out++ = *pos_++;
+  return {start, static_cast<std::size_t>(out - start)};
+}
+
+void TsvReader::skip_line_break() {
+  if (*pos_++ == '\r' && pos_ < end_ && *pos_ == '\n') ++pos_;
+}
+
+}  // namespace lastschrift

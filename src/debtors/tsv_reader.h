@@ -1,0 +1,44 @@
+// The debtor list's text format: a UTF-8 check and tab-separated records split in place.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace lastschrift {
+
+// The offset of the first byte of the first invalid UTF-8 sequence in `text` (overlong
+// forms, surrogates and code points above U+10FFFF included), or npos when all is valid.
+std::size_t find_invalid_utf8(std::string_view text);
+
+// The 1-based number of the line holding byte `offset`; LF, CR LF and CR each end a line.
+std::size_t line_number_at(std::string_view text, std::size_t offset);
+
+// The number of line breaks in `text` (LF, CR LF and CR count one each).
+std::size_t count_line_breaks(std::string_view text);
+
+// Splits a text into records (ended by LF, CR LF or CR) and fields (separated by tabs).
+// A field beginning with a double quote is unquoted where it stands, so the text is
+// rewritten in place and the fields point into it.
+class TsvReader {
+ public:
+  // How a line without any character is treated.
+  enum class EmptyLine { record, skip };
+
+  // Reads the `size` bytes at `text`, which must outlive the reader and its fields.
+  TsvReader(char* text, std::size_t size) : pos_(text), end_(text + size) {}
+
+  // Replaces `fields` by those of the next record; false, with no fields, at the end.
+  // An empty line is either a record without fields or skipped, as `empty_line` says.
+  bool next_record(std::vector<std::string_view>& fields, EmptyLine empty_line);
+
+ private:
+  std::string_view plain_field();
+  std::string_view quoted_field();
+  void skip_line_break();
+
+  char* pos_;
+  char* end_;
+};
+
+}  // namespace lastschrift

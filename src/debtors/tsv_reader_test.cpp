@@ -1,0 +1,147 @@
+// Tests of the UTF-8 check, line counting and tab-separated record splitting.
+#include "debtors/tsv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lastschrift {
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+Records split(std::string& text, TsvReader::EmptyLine empty_line) {
+  TsvReader reader(text.data(), text.size());
+  std::vector<std::string_view> fields;
+  Records records;
+  while (reader.next_record(fields, empty_line)) {
+    for (std::string_view field : fields) {
+      EXPECT_GE(field.data(), text.data());
+      EXPECT_LE(field.data() + field.size(), text.data() + text.size());
+    }
+    records.emplace_back(fields.begin(), fields.end());
+  }
+  EXPECT_TRUE(fields.empty());
+  return records;
+}
+
+struct SplitCase {
+  std::string text;
+  Records expected;
+};
+
+TEST(TsvReaderTest, SplitsRecordsAndFields) {
+  const SplitCase cases[] = {
+      {"", {}},
+      {"a", {{"a"}}},
+      {"a\tb\nc\td", {{"a", "b"}, {"c", "d"}}},
+      {"a\tb\n", {{"a", "b"}}},
+      {"a\r\nb\r\n", {{"a"}, {"b"}}},
+      {"a\rb\rc", {{"a"}, {"b"}, {"c"}}},
+      {"a\nb\r\nc\rd", {{"a"}, {"b"}, {"c"}, {"d"}}},
+      {"a\t", {{"a", ""}}},
+      {"a\t\nb", {{"a", ""}, {"b"}}},
+      {"\t\t", {{"", "", ""}}},
+      {"  \n \t ", {{"  "}, {" ", " "}}},
+      {" a b \t c ", {{" a b ", " c "}}},
+      {"a\"b\t\"", {{"a\"b", ""}}},
+  };
+  for (SplitCase test : cases) {
+    std::string text = test.text;
+    EXPECT_EQ(split(text, TsvReader::EmptyLine::skip), test.expected) << test.text;
+  }
+}
+
+TEST(TsvReaderTest, UnquotesQuotedFields) {
+  const SplitCase cases[] = {
+      {"\"a\tb\nc\"\td", {{"a\tb\nc", "d"}}},
+      {"\"a\"\"b\"\"\"", {{"a\"b\""}}},
+      {"\"\"", {{""}}},
+      {"\"\"\"\"", {{"\""}}},
+      {"\"ab\"cd\te", {{"abcd", "e"}}},
+      {"\"ab\"c\"d\"\"e\nf", {{"abc\"d\"\"e"}, {"f"}}},
+      {"\"a\r\nb\rc\nd\"", {{"a\nb\nc\nd"}}},
+      {"\"a\r\n\r\nb\"", {{"a\n\nb"}}},
+      {"\"open\tstill\nopen", {{"open\tstill\nopen"}}},
+      {"\"", {{""}}},
+      {"x\t\"", {{"x", ""}}},
+      {"\"a\"\"", {{"a\""}}},
+      {"a\t\"b\"\r\n\"c\"\"\"\rd", {{"a", "b"}, {"c\""}, {"d"}}},
+      {" \"a\"", {{" \"a\""}}},
+  };
+  for (SplitCase test : cases) {
+    std::string text = test.text;
+    EXPECT_EQ(split(text, TsvReader::EmptyLine::skip), test.expected) << test.text;
+  }
+}
+
+TEST(TsvReaderTest, EmptyLinesAreSkippedOrKeptWithoutFields) {
+  const std::string text = "\n\r\n\ra\n\n\r\nb\r\r\n";
+  std::string skipped = text;
+  EXPECT_EQ(split(skipped, TsvReader::EmptyLine::skip), (Records{{"a"}, {"b"}}));
+  std::string kept = text;
+  EXPECT_EQ(split(kept, TsvReader::EmptyLine::record),
+            (Records{{}, {}, {}, {"a"}, {}, {}, {"b"}, {}}));
+}
+
+TEST(TsvReaderTest, LaterFieldsSurviveUnquotingOfEarlierOnes) {
+  std::string text = "\"x\"\"y\"\t\"\"\"z\"\nplain\t\"q\"\"\"";
+  EXPECT_EQ(split(text, TsvReader::EmptyLine::skip),
+            (Records{{"x\"y", "\"z"}, {"plain", "q\""}}));
+}
+
+TEST(Utf8Test, FindsFirstInvalidSequence) {
+  const std::string long_ascii(21, 'a');
+  const struct {
+    std::string text;
+    std::size_t expected;
+  } cases[] = {
+      {"", std::string::npos},
+      {long_ascii + "\t\r\n", std::string::npos},
+      {std::string("a\0b", 3), std::string::npos},
+      {"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\xED\x9F\xBF\xEE\x80\x80", std::string::npos},
+      {"\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+       std::string::npos},
+      {"ab\x80", 2},
+      {"\xBF", 0},
+      {"a\xC0\x80", 1},
+      {"a\xC1\xBF", 1},
+      {"a\xE0\x80\x80", 1},
+      {"a\xE0\x9F\xBF", 1},
+      {"a\xF0\x80\x80\x80", 1},
+      {"a\xF0\x8F\xBF\xBF", 1},
+      {"a\xED\xA0\x80", 1},
+      {"a\xED\xBF\xBF", 1},
+      {"a\xF4\x90\x80\x80", 1},
+      {"a\xF5\x80\x80\x80", 1},
+      {"a\xFF", 1},
+      {"a\xC3", 1},
+      {"a\xC3" "A", 1},
+      {"a\xE2\x82", 1},
+      {"a\xE2\x82" "A", 1},
+      {"a\xF0\x9F\x98", 1},
+      {"a\xF0\x9F\x98" "A", 1},
+      {long_ascii + "\xC3\xA4" + long_ascii + "\xE2", 2 * long_ascii.size() + 2},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(find_invalid_utf8(test.text), test.expected) << test.text;
+  }
+}
+
+TEST(LineNumberTest, CountsEachFormOfLineBreakOnce) {
+  const std::string text = "a\nb\r\nc\rd\r";
+  const struct {
+    std::size_t offset;
+    std::size_t line;
+  } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}, {9, 5}};
+  for (const auto& test : cases) {
+    EXPECT_EQ(line_number_at(text, test.offset), test.line) << test.offset;
+  }
+  EXPECT_EQ(count_line_breaks(text), 4u);
+  EXPECT_EQ(count_line_breaks("\r\r\n\n"), 3u);
+  EXPECT_EQ(count_line_breaks("no break"), 0u);
+}
+
+}  // namespace
+}  // namespace lastschrift

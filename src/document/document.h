@@ -1,0 +1,46 @@
+// The pain.008 direct debit initiation document as one libxml2 tree.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/sepa_config.h"
+#include "debtors/transactions.h"
+#include "rules/amount.h"
+
+namespace lastschrift {
+
+struct XmlDocumentFree {
+  void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+};
+using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentFree>;
+
+// An attribute in no namespace, set as passed.
+struct Attribute {
+  const char* name;
+  std::string_view value;
+};
+
+// Makes the root element `tag` of `document` in `namespace_uri`, declared there as the
+// default namespace. Text is set only when not empty.
+xmlNode* E(xmlDoc* document, const std::string& namespace_uri, const char* tag,
+           std::string_view text = {}, std::span<const Attribute> attributes = {});
+
+// Appends the element `tag`, in the parent's namespace, as last child of `parent`.
+// Text is set only when not empty; an element without text stays empty.
+xmlNode* SubE(xmlNode* parent, const char* tag, std::string_view text = {},
+              std::span<const Attribute> attributes = {});
+
+// The whole pain.008 message: group header, one payment information block, one
+// DrctDbtTxInf per transaction in order. Ends the run when a value holds a character
+// that XML 1.0 does not allow, naming the field.
+XmlDocument build_document(const SepaConfig& config, const std::vector<Transaction>& transactions,
+                           std::size_t count, Amount total);
+
+}  // namespace lastschrift

@@ -1,0 +1,18 @@
+// Checks of account and code fields: IBAN check digits, BIC form, sequence type.
+#pragma once
+
+#include <string_view>
+
+namespace lastschrift {
+
+// True when `text`, with spaces (U+0020) removed and upper-cased, is 15 to 34 letters
+// and digits whose ISO 7064 MOD 97-10 check (ISO 13616) gives remainder 1.
+bool validate_iban(std::string_view text);
+
+// True when `text` is 8 to 11 characters, each A-Z or 0-9 (no trimming, no case change).
+bool validate_bic(std::string_view text);
+
+// True when `text` is exactly "FRST", "RCUR" or "OOFF".
+bool validate_seq_type(std::string_view text);
+
+}  // namespace lastschrift

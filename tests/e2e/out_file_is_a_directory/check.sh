@@ -1,0 +1,1 @@
+[ -d output/ordner/inhalt ]

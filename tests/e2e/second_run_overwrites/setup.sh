@@ -1,0 +1,1 @@
+mkdir -p output && echo "<alt/>" > output/lastschrift.xml

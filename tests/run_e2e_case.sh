@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs the real binary once in a scratch copy of an end-to-end case and checks the result.
+#
+# A case folder holds:
+#   work/      files copied into the scratch working directory (xsd/ from the repository
+#              is added unless work/ brings its own)
+#   stdout     the exact expected standard output; the exit status must be 1 when it
+#              begins with "❌", else 0
+#   expected/  files that must exist afterwards with exactly this content
+#   setup.sh   optional, run in the scratch directory before the program
+#   check.sh   optional, run in the scratch directory afterwards; must exit 0
+# Every other file must be unchanged afterwards, and the run must add no file that
+# expected/ does not name (directories may be added). Standard error must stay empty.
+set -u
+binary=$1 case_dir=$2 xsd_dir=$3
+
+scratch=$(mktemp -d)
+trap 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+[ -d "$case_dir/work" ] && cp -a "$case_dir/work/." "$scratch/"
+[ -e "$scratch/xsd" ] || [ -e "$case_dir/no_xsd" ] || cp -a "$xsd_dir" "$scratch/xsd"
+if [ -f "$case_dir/setup.sh" ]; then
+  (cd "$scratch" && bash "$case_dir/setup.sh") || fail "setup.sh failed"
+fi
+
+snapshot() {  # every file below the scratch directory with its checksum
+  (cd "$scratch" && find . \( -type f -o -type l \) -print0 2>/dev/null | sort -z |
+    xargs -0 -r sha256sum 2>/dev/null)
+}
+before=$(snapshot)
+
+(cd "$scratch" && "$binary" some arguments that are ignored >"$scratch.out" 2>"$scratch.err")
+status=$?
+trap 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch" "$scratch.out" "$scratch.err"' EXIT
+
+if ! cmp -s "$scratch.out" "$case_dir/stdout"; then
+  echo "--- expected stdout"; cat "$case_dir/stdout"
+  echo "--- actual stdout"; cat "$scratch.out"
+  fail "stdout differs"
+fi
+[ -s "$scratch.err" ] && { cat "$scratch.err"; fail "stderr is not empty"; }
+expected_status=0
+head -c 3 "$case_dir/stdout" | grep -q '❌' && expected_status=1
+[ "$status" = "$expected_status" ] || fail "exit status $status, expected $expected_status"
+
+declare -A expected_files=()
+if [ -d "$case_dir/expected" ]; then
+  while IFS= read -r -d '' file; do
+    relative=${file#"$case_dir/expected/"}
+    expected_files["./$relative"]=1
+    cmp -s "$file" "$scratch/$relative" || {
+      diff "$file" "$scratch/$relative" | head -20
+      fail "$relative differs from the expected file (or is missing)"
+    }
+  done < <(find "$case_dir/expected" -type f -print0)
+fi
+
+after=$(snapshot)
+while read -r sum path; do
+  [ -n "$path" ] || continue
+  [ -n "${expected_files[$path]:-}" ] && continue
+  grep -qxF "$sum  $path" <<<"$before" || fail "$path was changed or added by the run"
+done <<<"$after"
+while read -r sum path; do
+  [ -n "$path" ] || continue
+  grep -qxF "$sum  $path" <<<"$after" || [ -n "${expected_files[$path]:-}" ] ||
+    fail "$path was removed or changed by the run"
+done <<<"$before"
+
+if [ -f "$case_dir/check.sh" ]; then
+  (cd "$scratch" && bash "$case_dir/check.sh") || fail "check.sh failed"
+fi
+echo "ok"
