@@ -17,7 +17,9 @@ using Section = std::map<std::string, std::string, std::less<>>;
 constexpr std::size_t kMaxExpandedBytes = std::size_t{64} * 1024 * 1024;
 constexpr std::size_t kShownCharacters = 200;
 
-bool is_continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation_byte(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 // Byte length of the well-formed UTF-8 sequence at text[pos]; 0 for an invalid one
 // (stray continuation byte, overlong form, surrogate, beyond U+10FFFF, cut short).
@@ -31,7 +33,7 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t pos) {
     length = 2;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
-      // below: overlong
+    if (lead == 0xE0) second_min = 0xA0;  // below: overlong
     if (lead == 0xED) second_max = 0x9F;  // above: surrogates
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 4;
@@ -60,7 +62,8 @@ bool is_valid_utf8(std::string_view text) {
 
 std::size_t count_characters(std::string_view text) {
   std::size_t characters = 0;
-  for (char byte : text) characters += is_continuation_byte(static_cast<unsigned char>(byte)) ? 0 : 1;
+  for (char byte : text)
+    characters += is_continuation_byte(static_cast<unsigned char>(byte)) ? 0 : 1;
   return characters;
 }
 
@@ -354,14 +357,12 @@ class Expander {
 IniFile IniFile::parse(std::string_view text, std::string_view file_name) {
   for_each_line(text, [&](std::string_view line, std::size_t number) {
     if (!is_valid_utf8(line)) {
-      error(std::string(file_name) + ", Zeile " + std::to_string(number) +
-            ": kein gültiges UTF-8");
+      error(std::string(file_name) + ", Zeile " + std::to_string(number) + ": kein gültiges UTF-8");
     }
   });
   LineParser parser(file_name);
-  for_each_line(text, [&](std::string_view line, std::size_t number) {
-    parser.parse_line(line, number);
-  });
+  for_each_line(
+      text, [&](std::string_view line, std::size_t number) { parser.parse_line(line, number); });
   IniFile file;
   file.file_name_ = file_name;
   file.sections_ = std::move(parser.sections);
@@ -369,7 +370,9 @@ IniFile IniFile::parse(std::string_view text, std::string_view file_name) {
   return file;
 }
 
-bool IniFile::has_section(std::string_view section) const { return sections_.contains(section); }
+bool IniFile::has_section(std::string_view section) const {
+  return sections_.contains(section);
+}
 
 std::optional<std::string> IniFile::get(std::string_view section, std::string_view key) const {
   const Section* own = &defaults_;

@@ -116,9 +116,8 @@ TEST(ConfigFromText, TakesValuesAsTheFileDefinesThem) {
        &SepaConfig::XSD_FILE, "xsd/../x y.xsd"},
       {"%% in the creditor name", sepa_text({{"CREDITOR_NAME", "100%% Verein"}}),
        &SepaConfig::CREDITOR_NAME, "100% Verein"},
-      {"references between keys",
-       sepa_text({{"MSG_ID", "%(verein)s-2024"}, {"VEREIN", "TVB"}}), &SepaConfig::MSG_ID,
-       "TVB-2024"},
+      {"references between keys", sepa_text({{"MSG_ID", "%(verein)s-2024"}, {"VEREIN", "TVB"}}),
+       &SepaConfig::MSG_ID, "TVB-2024"},
       {"PAIN_VERSION from DEFAULT",
        "[DEFAULT]\nPAIN_VERSION = pain.008.001.02\n" + sepa_text({{"PAIN_VERSION", std::nullopt}}),
        &SepaConfig::XSD_FILE, "xsd/pain.008.001.02.xsd"},
@@ -148,8 +147,7 @@ TEST(ConfigFromText, EndsTheRunOnTheFirstProblem) {
       {"empty file", "", "Sektion [SEPA] fehlt in config.ini"},
       {"section in lower case", "[sepa]\n" + sepa_text().substr(7),
        "Sektion [SEPA] fehlt in config.ini"},
-      {"only DEFAULT", "[DEFAULT]\n" + sepa_text().substr(7),
-       "Sektion [SEPA] fehlt in config.ini"},
+      {"only DEFAULT", "[DEFAULT]\n" + sepa_text().substr(7), "Sektion [SEPA] fehlt in config.ini"},
       {"malformed file", "\xEF\xBB\xBF" + sepa_text(),
        "config.ini, Zeile 1: Zeile vor der ersten Sektion: \xEF\xBB\xBF[SEPA]"},
       {"malformed file is reported before the section is missing", "[X]\nkaputt",
@@ -187,7 +185,9 @@ TEST(ConfigFromText, EndsTheRunOnTheFirstProblem) {
 
 TEST(ConfigFromText, NamesEachAbsentRequiredKey) {
   for (auto [key, value] : kComplete) {
-    EXPECT_EQ(failure_of([&] { config_from_text(sepa_text({{key, std::nullopt}}), kToday); }),
+    EXPECT_EQ(failure_of([&] {
+                config_from_text(sepa_text({{key, std::nullopt}}), kToday);
+              }),
               "Schlüssel " + std::string(key) + " fehlt in Sektion [SEPA] der config.ini");
   }
 }
