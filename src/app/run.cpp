@@ -11,6 +11,7 @@
 #include "debtors/transactions.h"
 #include "document/document.h"
 #include "document/output.h"
+#include "document/tree_arena.h"
 
 namespace lastschrift {
 namespace {
@@ -31,6 +32,7 @@ void report_failure(const std::string& message) {
 }  // namespace
 
 int run() {
+  install_tree_arena();
   try {
     convert();
     std::cout << std::flush;

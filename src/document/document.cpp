@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/failure.h"
+#include "document/tree_arena.h"
 #include "document/xml_text.h"
 
 namespace lastschrift {
@@ -153,6 +154,7 @@ xmlNode* SubE(xmlNode* parent, const char* tag, std::string_view text,
 XmlDocument build_document(const SepaConfig& config, const std::vector<Transaction>& transactions,
                            std::size_t count, Amount total) {
   const ValueChecker check(config);
+  const TreeArenaScope tree_memory;
   const std::string namespace_uri = "urn:iso:std:iso:20022:tech:xsd:" +
                                     std::string(check.setting("PAIN_VERSION", config.PAIN_VERSION));
   XmlDocument document(xmlNewDoc(xml("1.0")));

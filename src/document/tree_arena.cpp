@@ -1,0 +1,106 @@
+// A bump allocator behind libxml2's memory hooks, used while the document tree is built.
+#include "document/tree_arena.h"
+
+#include <libxml/xmlmemory.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace lastschrift {
+namespace {
+
+constexpr std::size_t kReservedBytes = std::size_t{64} << 30;  // address space only
+constexpr std::size_t kCommitStep = std::size_t{64} << 20;
+constexpr std::size_t kAlignment = 8;  // libxml2's structures hold nothing wider
+
+// libxml2's hooks are process-wide, so the arena behind them is too.
+struct Region {
+  char* base = nullptr;
+  char* used_end = nullptr;
+  char* committed_end = nullptr;
+  bool active = false;
+
+  bool contains(const void* pointer) const {
+    const char* p = static_cast<const char*>(pointer);
+    return base != nullptr && p >= base && p < base + kReservedBytes;
+  }
+
+  bool reserve() {
+    void* start = ::mmap(nullptr, kReservedBytes, PROT_NONE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (start == MAP_FAILED) return false;
+    base = used_end = committed_end = static_cast<char*>(start);
+    // Two-megabyte pages cut the page faults of a large tree several hundredfold.
+    ::madvise(base, kReservedBytes, MADV_HUGEPAGE);
+    return true;
+  }
+
+  bool commit(std::size_t needed) {
+    const std::size_t step =
+        std::max(kCommitStep, (needed + kCommitStep - 1) / kCommitStep * kCommitStep);
+    if (committed_end + step > base + kReservedBytes) return false;
+    if (::mprotect(committed_end, step, PROT_READ | PROT_WRITE) != 0) return false;
+    committed_end += step;
+    return true;
+  }
+
+  void* take(std::size_t size) {
+    const std::size_t rounded =
+        (std::max<std::size_t>(size, 1) + kAlignment - 1) & ~(kAlignment - 1);
+    if (base == nullptr && !reserve()) return nullptr;
+    if (static_cast<std::size_t>(committed_end - used_end) < rounded && !commit(rounded)) {
+      return nullptr;
+    }
+    void* result = used_end;
+    used_end += rounded;
+    return result;
+  }
+};
+
+Region region;
+
+void* allocate(std::size_t size) {
+  if (region.active) {
+    if (void* memory = region.take(size)) return memory;
+  }
+  return std::malloc(size);
+}
+
+void release(void* memory) {
+  if (!region.contains(memory)) std::free(memory);
+}
+
+void* reallocate(void* memory, std::size_t size) {
+  if (!region.contains(memory)) return std::realloc(memory, size);
+  // The old size is not recorded; everything up to the end of the used part is readable.
+  const auto readable = static_cast<std::size_t>(region.used_end - static_cast<char*>(memory));
+  void* moved = allocate(size);
+  if (moved != nullptr) std::memmove(moved, memory, std::min(size, readable));
+  return moved;
+}
+
+char* duplicate(const char* text) {
+  const std::size_t size = std::strlen(text) + 1;
+  auto* copy = static_cast<char*>(allocate(size));
+  if (copy != nullptr) std::memcpy(copy, text, size);
+  return copy;
+}
+
+}  // namespace
+
+void install_tree_arena() {
+  xmlMemSetup(release, allocate, reallocate, duplicate);
+}
+
+TreeArenaScope::TreeArenaScope() {
+  region.active = true;
+}
+
+TreeArenaScope::~TreeArenaScope() {
+  region.active = false;
+}
+
+}  // namespace lastschrift
