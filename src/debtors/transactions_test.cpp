@@ -75,7 +75,7 @@ TEST(TransactionsTest, ReadsEveryColumnOfEachRecord) {
 
 TEST(TransactionsTest, SumsAndCountsAllRecords) {
   std::string text = HEADER;
-  for (int i = 0; i < 10; ++i) text += "\n" + record(GOOD_IBAN, "0.10");
+  for (int i = 0; i < 10; ++i) text += std::string("\n") + record(GOOD_IBAN, "0.10");
   DebtorList list = parse_transactions(text, "liste.csv");
   EXPECT_EQ(list.count, 10u);
   EXPECT_EQ(list.total, Amount::from_cents(100));
@@ -153,7 +153,8 @@ TEST(TransactionsTest, ReportsMissingColumns) {
       "Datum_Mandatsunterschrift, EndToEnd_Referenz, Verwendungszweck";
   const FailureCase cases[] = {
       {"Verwendungszweck\tIBAN\tName,Vorname\tMandatsreferenz\tDatum_Mandatsunterschrift\t"
-       "EndToEnd_Referenz\n" + record(),
+       "EndToEnd_Referenz\n" +
+           record(),
        "Fehlende Spalten in CSV-Datei: BIC, Beitrag"},
       {"", all_missing},
       {"\n" + HEADER + "\n" + record(), all_missing},
@@ -163,7 +164,8 @@ TEST(TransactionsTest, ReportsMissingColumns) {
        "Fehlende Spalten in CSV-Datei: Name,Vorname"},
       {"\xEF\xBB\xBF" + HEADER + "\n" + record(), "Fehlende Spalten in CSV-Datei: IBAN"},
       {"IBAN,BIC,Beitrag,Name,Vorname,Mandatsreferenz,Datum_Mandatsunterschrift,"
-       "EndToEnd_Referenz,Verwendungszweck\n" + GOOD_IBAN + ",COBADEFFXXX,1",
+       "EndToEnd_Referenz,Verwendungszweck\n" +
+           GOOD_IBAN + ",COBADEFFXXX,1",
        all_missing},
       {"IBAN \tBIC\tBeitrag\tName,Vorname\tMandatsreferenz\tDatum_Mandatsunterschrift\t"
        "EndToEnd_Referenz\tVerwendungszweck",
@@ -181,8 +183,7 @@ TEST(TransactionsTest, ReportsTheFirstFailingRecord) {
       {HEADER + "\n\n" + record() + "\n\n" + record() + "\r\n\r\n" + record(BAD_IBAN),
        "Ungültige IBAN in Zeile 4"},
       {HEADER + "\n" + record(GOOD_IBAN, "1", "01.01.2020", "\"zwei\nZeilen\"") + "\n" +
-           record(GOOD_IBAN, "1", "01.01.2020", "\"drei\r\n\r\nZeilen\"") + "\n" +
-           record(BAD_IBAN),
+           record(GOOD_IBAN, "1", "01.01.2020", "\"drei\r\n\r\nZeilen\"") + "\n" + record(BAD_IBAN),
        "Ungültige IBAN in Zeile 4"},
       {HEADER + "\n" + record(BAD_IBAN, "1", "kein Datum") + "\n" + record(GOOD_IBAN, "x"),
        "Ungültige IBAN in Zeile 2"},

@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 // The length of the valid multi-byte sequence starting at `at`, or 0 when it is invalid.
 // The second byte's range excludes overlong forms, surrogates and values above U+10FFFF.
@@ -43,19 +45,19 @@ bool is_field_end(char c) {
   return static_cast<unsigned char>(c) <= '\r' && (c == '\t' || c == '\n' || c == '\r');
 }
 
-bool is_line_break(char c) { return c == '\n' || c == '\r'; }
+// True when one of the eight bytes of `word` is below 14, as tab, LF and CR are.
+bool has_control_byte(std::uint64_t word) {
+  return ((word - 0x0E0E0E0E0E0E0E0Eu) & ~word & HIGH_BITS) != 0;
+}
 
-// Line breaks among the first `end` bytes; a CR directly before an LF counts with the LF.
-std::size_t line_breaks_before(std::string_view text, std::size_t end) {
-  std::size_t breaks = 0;
-  for (std::size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++breaks;
-    } else if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
-      ++breaks;
-    }
-  }
-  return breaks;
+bool is_line_break(char c) {
+  return c == '\n' || c == '\r';
+}
+
+// The first `byte` in [at, end), or end when there is none.
+const char* find_byte(const char* at, const char* end, char byte) {
+  const void* found = std::memchr(at, byte, static_cast<std::size_t>(end - at));
+  return found ? static_cast<const char*>(found) : end;
 }
 
 }  // namespace
@@ -85,11 +87,23 @@ std::size_t find_invalid_utf8(std::string_view text) {
 }
 
 std::size_t line_number_at(std::string_view text, std::size_t offset) {
-  return 1 + line_breaks_before(text, offset);
+  std::size_t breaks = count_line_breaks(text.substr(0, offset));
+  // A CR just before `offset` was counted as a break of its own, but belongs to a CR LF.
+  if (offset > 0 && offset < text.size() && text[offset - 1] == '\r' && text[offset] == '\n') {
+    --breaks;
+  }
+  return 1 + breaks;
 }
 
+// Every LF counts; a CR counts unless an LF follows it.
 std::size_t count_line_breaks(std::string_view text) {
-  return line_breaks_before(text, text.size());
+  const char* end = text.data() + text.size();
+  std::size_t breaks = 0;
+  for (const char* at = text.data(); (at = find_byte(at, end, '\n')) != end; ++at) ++breaks;
+  for (const char* at = text.data(); (at = find_byte(at, end, '\r')) != end; ++at) {
+    if (at + 1 == end || at[1] != '\n') ++breaks;
+  }
+  return breaks;
 }
 
 bool TsvReader::next_record(std::vector<std::string_view>& fields, EmptyLine empty_line) {
@@ -119,6 +133,11 @@ bool TsvReader::next_record(std::vector<std::string_view>& fields, EmptyLine emp
 
 std::string_view TsvReader::plain_field() {
   char* start = pos_;
+  // Eight bytes at a time while none of them can end the field.
+  for (std::uint64_t word; end_ - pos_ >= 8; pos_ += 8) {
+    std::memcpy(&word, pos_, sizeof word);
+    if (has_control_byte(word)) break;
+  }
   while (pos_ < end_ && !is_field_end(*pos_)) ++pos_;
   return {start, static_cast<std::size_t>(pos_ - start)};
 }

@@ -53,6 +53,19 @@ TEST(TsvReaderTest, SplitsRecordsAndFields) {
   }
 }
 
+TEST(TsvReaderTest, FindsFieldEndsAtEveryOffsetOfLongFields) {
+  for (std::size_t length = 0; length < 20; ++length) {
+    const std::string first = std::string(length, 'a') + "\x01\x0B\x0C\x7F\xC3\xA4";
+    const std::string second(19 - length, 'b');
+    for (const char* line_break : {"\n", "\r\n", "\r"}) {
+      std::string text = first + "\t" + second + line_break + second + "\t" + first;
+      EXPECT_EQ(split(text, TsvReader::EmptyLine::skip),
+                (Records{{first, second}, {second, first}}))
+          << length;
+    }
+  }
+}
+
 TEST(TsvReaderTest, UnquotesQuotedFields) {
   const SplitCase cases[] = {
       {"\"a\tb\nc\"\td", {{"a\tb\nc", "d"}}},
@@ -87,8 +100,7 @@ TEST(TsvReaderTest, EmptyLinesAreSkippedOrKeptWithoutFields) {
 
 TEST(TsvReaderTest, LaterFieldsSurviveUnquotingOfEarlierOnes) {
   std::string text = "\"x\"\"y\"\t\"\"\"z\"\nplain\t\"q\"\"\"";
-  EXPECT_EQ(split(text, TsvReader::EmptyLine::skip),
-            (Records{{"x\"y", "\"z"}, {"plain", "q\""}}));
+  EXPECT_EQ(split(text, TsvReader::EmptyLine::skip), (Records{{"x\"y", "\"z"}, {"plain", "q\""}}));
 }
 
 TEST(Utf8Test, FindsFirstInvalidSequence) {
@@ -117,11 +129,17 @@ TEST(Utf8Test, FindsFirstInvalidSequence) {
       {"a\xF5\x80\x80\x80", 1},
       {"a\xFF", 1},
       {"a\xC3", 1},
-      {"a\xC3" "A", 1},
+      {"a\xC3"
+       "A",
+       1},
       {"a\xE2\x82", 1},
-      {"a\xE2\x82" "A", 1},
+      {"a\xE2\x82"
+       "A",
+       1},
       {"a\xF0\x9F\x98", 1},
-      {"a\xF0\x9F\x98" "A", 1},
+      {"a\xF0\x9F\x98"
+       "A",
+       1},
       {long_ascii + "\xC3\xA4" + long_ascii + "\xE2", 2 * long_ascii.size() + 2},
   };
   for (const auto& test : cases) {
