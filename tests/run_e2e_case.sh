@@ -9,8 +9,11 @@
 #   expected/  files that must exist afterwards with exactly this content
 #   setup.sh   optional, run in the scratch directory before the program
 #   check.sh   optional, run in the scratch directory afterwards; must exit 0
+#   produced   optional, paths (one a line, like ./output/x.xml) the run may create or
+#              change without a content check here (too large to keep; check.sh looks)
 # Every other file must be unchanged afterwards, and the run must add no file that
-# expected/ does not name (directories may be added). Standard error must stay empty.
+# expected/ or produced does not name (directories may be added). Standard error must
+# stay empty.
 set -u
 binary=$1 case_dir=$2 xsd_dir=$3
 
@@ -54,6 +57,10 @@ if [ -d "$case_dir/expected" ]; then
       fail "$relative differs from the expected file (or is missing)"
     }
   done < <(find "$case_dir/expected" -type f -print0)
+fi
+
+if [ -f "$case_dir/produced" ]; then
+  while IFS= read -r path; do [ -n "$path" ] && expected_files["$path"]=1; done <"$case_dir/produced"
 fi
 
 after=$(snapshot)

@@ -1,0 +1,1 @@
+mkdir -p output && printf "<frueher/>\n" > output/lastschrift.xml

@@ -1,0 +1,1 @@
+mkdir mitglieder.tsv

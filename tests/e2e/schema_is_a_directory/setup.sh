@@ -1,0 +1,1 @@
+mkdir -p xsd/pain.008.001.08.xsd
