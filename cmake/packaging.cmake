@@ -1,0 +1,69 @@
+# Install rules and the Debian package: the program, its manual page and the example
+# working directory with the message schemas.
+include(GNUInstallDirs)
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS lastschrift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Debian installs manual pages compressed; -n keeps the archive free of a time stamp.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(MAN_PAGE_SOURCE ${PROJECT_SOURCE_DIR}/doc/lastschrift.1)
+set(MAN_PAGE_COMPRESSED ${PROJECT_BINARY_DIR}/doc/lastschrift.1.gz)
+add_custom_command(OUTPUT ${MAN_PAGE_COMPRESSED}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+  COMMAND ${GZIP_PROGRAM} -9 -n -c ${MAN_PAGE_SOURCE} > ${MAN_PAGE_COMPRESSED}
+  DEPENDS ${MAN_PAGE_SOURCE}
+  COMMENT "Compressing the manual page"
+  VERBATIM)
+add_custom_target(man_page ALL DEPENDS ${MAN_PAGE_COMPRESSED})
+install(FILES ${MAN_PAGE_COMPRESSED} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The example is named file by file, so that a run of it in the source tree
+# (examples/output/) never ends up in the package.
+set(EXAMPLE_DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/config.ini ${PROJECT_SOURCE_DIR}/examples/mitglieder.tsv
+  DESTINATION ${EXAMPLE_DESTINATION})
+set(SCHEMA_DIR ${PROJECT_SOURCE_DIR}/xsd)
+install(FILES ${SCHEMA_DIR}/pain.008.001.08.xsd ${SCHEMA_DIR}/pain.008.001.10.xsd ${SCHEMA_DIR}/README.md
+  DESTINATION ${EXAMPLE_DESTINATION}/xsd)
+
+# The runtime package of the libxml2 the program is linked with, as dpkg knows it.
+function(find_libxml2_runtime_package result)
+  set(package libxml2)
+  find_program(DPKG_QUERY_PROGRAM dpkg-query)
+  if(LIBXML2_LIBRARY AND DPKG_QUERY_PROGRAM)
+    file(REAL_PATH ${LIBXML2_LIBRARY} shared_object)
+    execute_process(COMMAND ${DPKG_QUERY_PROGRAM} -S ${shared_object}
+      OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
+    if(status EQUAL 0 AND owner MATCHES "^([a-z0-9][a-z0-9.+-]*)(:[a-z0-9-]+)?: ")
+      set(package ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  set(${result} ${package} PARENT_SCOPE)
+endfunction()
+find_libxml2_runtime_package(LIBXML2_RUNTIME_PACKAGE)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lastschrift)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "SEPA-Lastschriftdatei (pain.008) aus einer Mitgliederliste erstellen")
+set(CPACK_PACKAGE_DESCRIPTION
+  "lastschrift macht aus einer tabulatorgetrennten Liste von Beiträgen eine\n\
+Datei für das SEPA-Basislastschriftverfahren im Format ISO 20022 pain.008,\n\
+geprüft gegen das XML-Schema der eingestellten Nachrichtenversion. Die\n\
+Einstellungen des Gläubigers stehen in config.ini. Ein Beispiel mit den\n\
+ISO-Schemadateien liegt unter /usr/share/doc/lastschrift/examples.")
+set(LASTSCHRIFT_PACKAGE_MAINTAINER "lastschrift <lastschrift@packages.invalid>"
+  CACHE STRING "Maintainer field of the Debian package: name <address>")
+set(CPACK_PACKAGE_CONTACT ${LASTSCHRIFT_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The C and C++ runtimes are on every Debian system; libxml2 is the one library to name.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${LIBXML2_RUNTIME_PACKAGE} (>= ${LIBXML2_VERSION_STRING})")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/examples/output/")
+include(CPack)
