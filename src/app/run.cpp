@@ -21,8 +21,13 @@ void convert() {
   DebtorList debtors = read_transactions(config);
   if (debtors.transactions.empty()) error("Keine Buchungen gefunden");
   XmlDocument document = build_document(config, debtors.transactions, debtors.count, debtors.total);
+  const std::size_t count = debtors.count;
+  const Amount total = debtors.total;
+  // The tree holds its own copy of every text: giving the list back now lets the writer's
+  // page cache reuse that memory instead of taking fresh pages.
+  debtors = DebtorList{};
   write_document(config, document.get());
-  validate_document(config, document.get(), debtors.count, debtors.total);
+  validate_document(config, document.get(), count, total);
 }
 
 void report_failure(const std::string& message) {

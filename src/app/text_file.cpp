@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "app/failure.h"
+#include "app/huge_pages.h"
 
 namespace lastschrift {
 namespace {
@@ -41,7 +42,11 @@ std::optional<std::string> read_file_if_openable(const std::string& path) {
 
   std::string content;
   // The size is a hint only: the file may grow or shrink while it is read.
-  content.resize(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 65536);
+  const std::size_t expected =
+      S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 65536;
+  content.reserve(expected);
+  prefer_huge_pages(content.data(), content.capacity());
+  content.resize(expected);
   std::size_t used = 0;
   for (;;) {
     if (used == content.size()) content.resize(content.size() * 2);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/failure.h"
+#include "app/huge_pages.h"
 #include "app/text_file.h"
 #include "debtors/tsv_reader.h"
 #include "rules/codes.h"
@@ -100,6 +101,7 @@ DebtorList parse_transactions(std::string text, std::string_view file_name) {
   // Each record but the header ends at a line break or the end of the text, so this
   // bounds the number of records; line breaks inside quoted fields make it generous.
   list.transactions.reserve(count_line_breaks(buffer));
+  prefer_huge_pages(list.transactions.data(), list.transactions.capacity() * sizeof(Transaction));
   std::size_t number = 2;
   while (reader.next_record(fields, TsvReader::EmptyLine::skip)) {
     list.transactions.push_back(to_transaction(fields, indices, number, list.total));

@@ -15,6 +15,7 @@ namespace lastschrift {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+constexpr off_t kWritebackWindow = off_t{32} << 20;
 
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -105,8 +106,27 @@ bool FileSink::write_out(const char* data, std::size_t size) {
     }
     data += written;
     size -= static_cast<std::size_t>(written);
+    written_ += written;
   }
+  settle_written_windows();
   return true;
+}
+
+// Only an economy of memory: failures here are ignored, since the final fsync reports any
+// write error, and sync_file_range does not exist for every kind of file.
+void FileSink::settle_written_windows() {
+  while (written_ - started_ >= kWritebackWindow) {
+    ::sync_file_range(fd_, started_, kWritebackWindow, SYNC_FILE_RANGE_WRITE);
+    started_ += kWritebackWindow;
+  }
+  // The window before the one being written back has had time to reach the disk.
+  while (started_ - dropped_ > kWritebackWindow) {
+    ::sync_file_range(
+        fd_, dropped_, kWritebackWindow,
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    ::posix_fadvise(fd_, dropped_, kWritebackWindow, POSIX_FADV_DONTNEED);
+    dropped_ += kWritebackWindow;
+  }
 }
 
 void replace_file(const std::string& path, const std::function<void(FileSink&)>& produce,

@@ -15,7 +15,9 @@ namespace lastschrift {
 using WriteFunction = ssize_t (*)(int fd, const void* data, std::size_t size);
 
 // Buffered output to a file descriptor; remembers the first failure instead of throwing,
-// since it is fed from inside libxml2's callbacks.
+// since it is fed from inside libxml2's callbacks. A long file is handed to the disk in
+// windows as it grows, and the page cache drops each window once it is on disk, so writing
+// a file of any length needs only a few windows of memory.
 class FileSink {
  public:
   FileSink(int fd, WriteFunction write_function);
@@ -25,11 +27,15 @@ class FileSink {
 
  private:
   bool write_out(const char* data, std::size_t size);
+  void settle_written_windows();
 
   int fd_;
   WriteFunction write_function_;
   std::string buffer_;
   int failure_ = 0;
+  off_t written_ = 0;  // bytes written so far
+  off_t started_ = 0;  // writeback started up to here
+  off_t dropped_ = 0;  // on disk and dropped from the page cache up to here
 };
 
 // Writes the file at `path` anew: `produce` fills a temporary file in the same directory,
