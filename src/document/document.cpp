@@ -53,7 +53,21 @@ class ValueChecker {
 
   std::string_view setting(std::string_view key, std::string_view value) const {
     if (auto bad = find_character_not_allowed_in_xml(value)) {
-      error("config.ini, Schlüssel " + std::string(key) + ": " + describe(*bad));
+      error("config.ini, Schlüssel " + std::string(key) + ": " + describe(*bad) +
+            " ist in XML nicht erlaubt");
+    }
+    return value;
+  }
+
+  // libxml2 writes a namespace name as it stands, without escaping, and a reader turns
+  // tabs and line breaks in it into spaces: these characters would not survive the file.
+  std::string_view namespace_part(std::string_view key, std::string_view value) const {
+    setting(key, value);
+    const std::size_t bad = value.find_first_of("&<\t\n\r");
+    if (bad != std::string_view::npos) {
+      error("config.ini, Schlüssel " + std::string(key) + ": " +
+            describe(static_cast<unsigned char>(value[bad])) +
+            " kann im Namensraum der Datei nicht stehen");
     }
     return value;
   }
@@ -61,7 +75,7 @@ class ValueChecker {
   std::string_view field(std::size_t index, std::string_view column, std::string_view value) const {
     if (auto bad = find_character_not_allowed_in_xml(value)) {
       error("CSV-Datei " + config_.CSV_FILE + ", Zeile " + std::to_string(index + 2) + ", Spalte " +
-            std::string(column) + ": " + describe(*bad));
+            std::string(column) + ": " + describe(*bad) + " ist in XML nicht erlaubt");
     }
     return value;
   }
@@ -70,7 +84,7 @@ class ValueChecker {
   static std::string describe(char32_t code_point) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code_point));
-    return std::string("Zeichen ") + hex + " ist in XML nicht erlaubt";
+    return std::string("Zeichen ") + hex;
   }
 
   const SepaConfig& config_;
@@ -155,8 +169,9 @@ XmlDocument build_document(const SepaConfig& config, const std::vector<Transacti
                            std::size_t count, Amount total) {
   const ValueChecker check(config);
   const TreeArenaScope tree_memory;
-  const std::string namespace_uri = "urn:iso:std:iso:20022:tech:xsd:" +
-                                    std::string(check.setting("PAIN_VERSION", config.PAIN_VERSION));
+  const std::string namespace_uri =
+      "urn:iso:std:iso:20022:tech:xsd:" +
+      std::string(check.namespace_part("PAIN_VERSION", config.PAIN_VERSION));
   XmlDocument document(xmlNewDoc(xml("1.0")));
   if (!document) throw std::bad_alloc();
   // Element names repeat millions of times: a dictionary keeps one copy of each.

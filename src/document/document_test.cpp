@@ -187,6 +187,29 @@ TEST(DocumentStructure, RejectsCharactersThatXmlDoesNotAllowNamingTheField) {
   }
 }
 
+TEST(DocumentStructure, RejectsVersionsThatCannotBeWrittenAsTheNamespace) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"pain.008.001.08&x", "Zeichen U+0026"},
+      {"pain.008.001.08<", "Zeichen U+003C"},
+      {"pain.008\n.001.08", "Zeichen U+000A"},
+      {"pain.008.001.08\t", "Zeichen U+0009"},
+  };
+  for (const auto& [version, character] : cases) {
+    SepaConfig config = example_config();
+    config.PAIN_VERSION = version;
+    try {
+      build_document(config, example_transactions(), 2, Amount());
+      ADD_FAILURE() << "accepted " << version;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.what(), "config.ini, Schlüssel PAIN_VERSION: " + character +
+                                    " kann im Namensraum der Datei nicht stehen");
+    }
+  }
+  SepaConfig config = example_config();
+  config.PAIN_VERSION = "pain.008.001.08 \"'>";
+  EXPECT_NO_THROW(build_document(config, example_transactions(), 2, Amount()));
+}
+
 TEST(DocumentStructure, AllowsTabLineBreaksAndOtherUnicode) {
   std::vector<Transaction> transactions = example_transactions();
   transactions[0].remittance_text = "a\tb\r\nc \xEF\xBF\xBD \xF0\x9F\x98\x80";
