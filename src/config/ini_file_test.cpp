@@ -10,20 +10,10 @@
 #include <string_view>
 
 #include "app/failure.h"
+#include "app/failure_testing.h"
 
 namespace lastschrift {
 namespace {
-
-// The message of the Failure that `action` ends with, or "(kein Fehler)".
-template <typename Action>
-std::string failure_of(Action action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "(kein Fehler)";
-}
 
 std::string repeated(std::string_view piece, std::size_t times) {
   std::string text;

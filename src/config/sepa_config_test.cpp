@@ -14,19 +14,10 @@
 #include <vector>
 
 #include "app/failure.h"
+#include "app/failure_testing.h"
 
 namespace lastschrift {
 namespace {
-
-template <typename Action>
-std::string failure_of(Action action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "(kein Fehler)";
-}
 
 constexpr std::string_view kToday = "2031-02-03";
 

@@ -7,20 +7,10 @@
 #include <string_view>
 
 #include "app/failure.h"
+#include "app/failure_testing.h"
 
 namespace lastschrift {
 namespace {
-
-// The message with which `action` ends the run, or a marker when it does not.
-template <typename Action>
-std::string failure_of(Action action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "<kein Abbruch>";
-}
 
 std::string parsed(std::string_view text) {
   return format_amount(parse_amount(text));
