@@ -46,6 +46,9 @@ int run() {
     report_failure(failure.what());
   } catch (const std::bad_alloc&) {
     report_failure("Nicht genug Arbeitsspeicher für diese Liste");
+  } catch (const std::exception& unexpected) {
+    // A failure without a message of its own must still end as one line, never as a crash.
+    report_failure(std::string("Unerwarteter Fehler: ") + unexpected.what());
   }
   return 1;
 }
