@@ -28,6 +28,9 @@ void convert() {
   debtors = DebtorList{};
   write_document(config, document.get());
   validate_document(config, document.get(), count, total);
+  // The process ends now and takes the tree's memory with it; freeing millions of nodes one
+  // by one would only cost time.
+  static_cast<void>(document.release());
 }
 
 void report_failure(const std::string& message) {
