@@ -1,0 +1,2 @@
+# Nothing is created before the output phase.
+[ ! -e output ]
