@@ -1,0 +1,98 @@
+// Fuzz target for the debtor list reader: any text is read or ends the run with Failure.
+// A list read holds consistent records whose texts lie in its own buffer, and writing
+// every lone LF as CR LF changes neither the records nor the failure message.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/failure.h"
+#include "debtors/transactions.h"
+#include "fuzz_check.h"
+#include "rules/codes.h"
+
+namespace {
+
+using lastschrift::Amount;
+using lastschrift::DebtorList;
+using lastschrift::Failure;
+using lastschrift::Transaction;
+
+// The records as plain values, or the failure message.
+struct Record {
+  std::string iban, bic, name, mandate_reference, signature_date, end_to_end_reference,
+      remittance_text;
+  Amount amount;
+  bool operator==(const Record&) const = default;
+};
+using Outcome = std::variant<std::string, std::vector<Record>>;
+
+bool lies_in(std::string_view field, const std::string& buffer) {
+  if (field.empty()) return true;
+  const char* begin = buffer.data();
+  return field.data() >= begin && field.data() + field.size() <= begin + buffer.size();
+}
+
+bool is_iso_date(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+Record checked_record(const Transaction& t, const std::string& buffer) {
+  for (std::string_view field :
+       {t.iban, t.bic, t.name, t.mandate_reference, t.end_to_end_reference, t.remittance_text}) {
+    FUZZ_CHECK(lies_in(field, buffer));
+  }
+  FUZZ_CHECK(lastschrift::validate_iban(t.iban));
+  FUZZ_CHECK(is_iso_date(t.signature_date));
+  return Record{std::string(t.iban),
+                std::string(t.bic),
+                std::string(t.name),
+                std::string(t.mandate_reference),
+                t.signature_date,
+                std::string(t.end_to_end_reference),
+                std::string(t.remittance_text),
+                t.amount};
+}
+
+Outcome read(std::string text) {
+  DebtorList list;
+  try {
+    list = lastschrift::parse_transactions(std::move(text), "mitglieder.tsv");
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  FUZZ_CHECK(list.text != nullptr);
+  FUZZ_CHECK(list.count == list.transactions.size());
+  std::vector<Record> records;
+  Amount sum;
+  for (const Transaction& transaction : list.transactions) {
+    records.push_back(checked_record(transaction, *list.text));
+    sum += transaction.amount;
+  }
+  FUZZ_CHECK(sum == list.total);
+  return records;
+}
+
+// LF not preceded by CR becomes CR LF; every line break stays one line break.
+std::string with_crlf(std::string_view text) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) result += '\r';
+    result += text[i];
+  }
+  return result;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const Outcome outcome = read(std::string(text));
+  if (text.find('\n') != std::string_view::npos) FUZZ_CHECK(read(with_crlf(text)) == outcome);
+  return 0;
+}
