@@ -2,6 +2,8 @@
 #include "document/document.h"
 
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "app/failure.h"
@@ -52,9 +54,8 @@ class ValueChecker {
   explicit ValueChecker(const SepaConfig& config) : config_(config) {}
 
   std::string_view setting(std::string_view key, std::string_view value) const {
-    if (auto bad = find_character_not_allowed_in_xml(value)) {
-      error("config.ini, Schlüssel " + std::string(key) + ": " + describe(*bad) +
-            " ist in XML nicht erlaubt");
+    if (auto problem = problem_of(value)) {
+      error("config.ini, Schlüssel " + std::string(key) + ": " + *problem);
     }
     return value;
   }
@@ -73,14 +74,26 @@ class ValueChecker {
   }
 
   std::string_view field(std::size_t index, std::string_view column, std::string_view value) const {
-    if (auto bad = find_character_not_allowed_in_xml(value)) {
+    if (auto problem = problem_of(value)) {
       error("CSV-Datei " + config_.CSV_FILE + ", Zeile " + std::to_string(index + 2) + ", Spalte " +
-            std::string(column) + ": " + describe(*bad) + " ist in XML nicht erlaubt");
+            std::string(column) + ": " + *problem);
     }
     return value;
   }
 
  private:
+  // Why `value` cannot become the text of an element, if it cannot.
+  static std::optional<std::string> problem_of(std::string_view value) {
+    // libxml2 takes text lengths as int.
+    if (value.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+      return "Wert ist länger als 2 GiB";
+    }
+    if (auto bad = find_character_not_allowed_in_xml(value)) {
+      return describe(*bad) + " ist in XML nicht erlaubt";
+    }
+    return std::nullopt;
+  }
+
   static std::string describe(char32_t code_point) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code_point));
