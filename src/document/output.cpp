@@ -12,6 +12,7 @@
 
 #include "app/failure.h"
 #include "app/text_file.h"
+#include "document/document.h"
 #include "document/file_replacement.h"
 #include "document/output_location.h"
 #include "document/xml_errors.h"
@@ -51,9 +52,6 @@ void serialise(xmlDoc* document, FileSink& sink, const std::string& path) {
   }
 }
 
-struct SchemaDocumentFree {
-  void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
 struct SchemaParserFree {
   void operator()(xmlSchemaParserCtxt* parser) const { xmlSchemaFreeParserCtxt(parser); }
 };
@@ -88,7 +86,7 @@ class NoNetworkLoading {
 
 // The schema document and the schema compiled from it; the schema refers into the document.
 struct LoadedSchema {
-  std::unique_ptr<xmlDoc, SchemaDocumentFree> document;
+  XmlDocument document;
   std::unique_ptr<xmlSchema, SchemaFree> schema;
 };
 
