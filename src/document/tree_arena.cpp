@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/huge_pages.h"
+
 namespace lastschrift {
 namespace {
 
@@ -33,8 +35,7 @@ struct Region {
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (start == MAP_FAILED) return false;
     base = used_end = committed_end = static_cast<char*>(start);
-    // Two-megabyte pages cut the page faults of a large tree several hundredfold.
-    ::madvise(base, kReservedBytes, MADV_HUGEPAGE);
+    prefer_huge_pages(base, kReservedBytes);
     return true;
   }
 
