@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "debtors/tsv_reader.h"
 #include "fuzz_check.h"
 #include "rules/codes.h"
+#include "rules/unicode_text.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/failure.h"
+#include "rules/unicode_text.h"
 
 namespace lastschrift {
 namespace {
@@ -21,75 +22,11 @@ bool is_continuation_byte(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-// Byte length of the well-formed UTF-8 sequence at text[pos]; 0 for an invalid one
-// (stray continuation byte, overlong form, surrogate, beyond U+10FFFF, cut short).
-std::size_t utf8_sequence_length(std::string_view text, std::size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char second_min = 0x80;
-  unsigned char second_max = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) second_min = 0xA0;  // below: overlong
-    if (lead == 0xED) second_max = 0x9F;  // above: surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) second_min = 0x90;  // below: overlong
-    if (lead == 0xF4) second_max = 0x8F;  // above: beyond U+10FFFF
-  } else {
-    return 0;
-  }
-  if (text.size() - pos < length) return 0;
-  const auto second = static_cast<unsigned char>(text[pos + 1]);
-  if (second < second_min || second > second_max) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!is_continuation_byte(static_cast<unsigned char>(text[pos + i]))) return 0;
-  }
-  return length;
-}
-
-bool is_valid_utf8(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t length = utf8_sequence_length(text, pos);
-    if (length == 0) return false;
-    pos += length;
-  }
-  return true;
-}
-
 std::size_t count_characters(std::string_view text) {
   std::size_t characters = 0;
   for (char byte : text)
     characters += is_continuation_byte(static_cast<unsigned char>(byte)) ? 0 : 1;
   return characters;
-}
-
-// Byte length of the Unicode White_Space character at text[pos], 0 when there is none.
-std::size_t white_space_length(std::string_view text, std::size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  if (lead == ' ' || (lead >= 0x09 && lead <= 0x0D)) return 1;
-  if (lead < 0xC2) return 0;
-  static constexpr std::string_view kWide[] = {
-      "\xC2\x85",      // U+0085 NEXT LINE
-      "\xC2\xA0",      // U+00A0 NO-BREAK SPACE
-      "\xE1\x9A\x80",  // U+1680 OGHAM SPACE MARK
-      "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84",
-      "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89",
-      "\xE2\x80\x8A",  // U+2000 to U+200A, the typographic spaces
-      "\xE2\x80\xA8",  // U+2028 LINE SEPARATOR
-      "\xE2\x80\xA9",  // U+2029 PARAGRAPH SEPARATOR
-      "\xE2\x80\xAF",  // U+202F NARROW NO-BREAK SPACE
-      "\xE2\x81\x9F",  // U+205F MEDIUM MATHEMATICAL SPACE
-      "\xE3\x80\x80",  // U+3000 IDEOGRAPHIC SPACE
-  };
-  const std::string_view rest = text.substr(pos);
-  for (std::string_view space : kWide) {
-    if (rest.starts_with(space)) return space.size();
-  }
-  return 0;
 }
 
 struct Indent {
@@ -356,7 +293,7 @@ class Expander {
 
 IniFile IniFile::parse(std::string_view text, std::string_view file_name) {
   for_each_line(text, [&](std::string_view line, std::size_t number) {
-    if (!is_valid_utf8(line)) {
+    if (find_invalid_utf8(line) != std::string_view::npos) {
       error(std::string(file_name) + ", Zeile " + std::to_string(number) + ": kein gültiges UTF-8");
     }
   });

@@ -12,6 +12,7 @@
 #include "debtors/tsv_reader.h"
 #include "rules/codes.h"
 #include "rules/date.h"
+#include "rules/unicode_text.h"
 
 namespace lastschrift {
 namespace {

@@ -1,4 +1,4 @@
-// UTF-8 check, line counting and in-place splitting of tab-separated text.
+// Line counting and in-place splitting of tab-separated text.
 #include "debtors/tsv_reader.h"
 
 #include <cstdint>
@@ -8,37 +8,6 @@ namespace lastschrift {
 namespace {
 
 constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
-
-bool is_continuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// The length of the valid multi-byte sequence starting at `at`, or 0 when it is invalid.
-// The second byte's range excludes overlong forms, surrogates and values above U+10FFFF.
-std::size_t multibyte_length(const unsigned char* at, const unsigned char* end) {
-  unsigned char lead = at[0];
-  std::size_t length;
-  unsigned char second_min = 0x80, second_max = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) second_min = 0xA0;
-    if (lead == 0xED) second_max = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) second_min = 0x90;
-    if (lead == 0xF4) second_max = 0x8F;
-  } else {
-    return 0;
-  }
-  if (static_cast<std::size_t>(end - at) < length) return 0;
-  if (at[1] < second_min || at[1] > second_max) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!is_continuation(at[i])) return 0;
-  }
-  return length;
-}
 
 bool is_field_end(char c) {
   // Most bytes are above CR, so one comparison settles them.
@@ -61,30 +30,6 @@ const char* find_byte(const char* at, const char* end, char byte) {
 }
 
 }  // namespace
-
-std::size_t find_invalid_utf8(std::string_view text) {
-  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = begin + text.size();
-  const auto* at = begin;
-  while (at < end) {
-    if (end - at >= 8) {
-      std::uint64_t block;
-      std::memcpy(&block, at, sizeof block);
-      if ((block & HIGH_BITS) == 0) {
-        at += 8;
-        continue;
-      }
-    }
-    if (*at < 0x80) {
-      ++at;
-      continue;
-    }
-    std::size_t length = multibyte_length(at, end);
-    if (length == 0) return static_cast<std::size_t>(at - begin);
-    at += length;
-  }
-  return std::string_view::npos;
-}
 
 std::size_t line_number_at(std::string_view text, std::size_t offset) {
   std::size_t breaks = count_line_breaks(text.substr(0, offset));

@@ -1,4 +1,4 @@
-// The debtor list's text format: a UTF-8 check and tab-separated records split in place.
+// The debtor list's text format: line counting and tab-separated records split in place.
 #pragma once
 
 #include <cstddef>
@@ -6,10 +6,6 @@
 #include <vector>
 
 namespace lastschrift {
-
-// The offset of the first byte of the first invalid UTF-8 sequence in `text` (overlong
-// forms, surrogates and code points above U+10FFFF included), or npos when all is valid.
-std::size_t find_invalid_utf8(std::string_view text);
 
 // The 1-based number of the line holding byte `offset`; LF, CR LF and CR each end a line.
 std::size_t line_number_at(std::string_view text, std::size_t offset);

@@ -1,4 +1,4 @@
-// Tests of the UTF-8 check, line counting and tab-separated record splitting.
+// Tests of line counting and tab-separated record splitting.
 #include "debtors/tsv_reader.h"
 
 #include <gtest/gtest.h>
@@ -101,50 +101,6 @@ TEST(TsvReaderTest, EmptyLinesAreSkippedOrKeptWithoutFields) {
 TEST(TsvReaderTest, LaterFieldsSurviveUnquotingOfEarlierOnes) {
   std::string text = "\"x\"\"y\"\t\"\"\"z\"\nplain\t\"q\"\"\"";
   EXPECT_EQ(split(text, TsvReader::EmptyLine::skip), (Records{{"x\"y", "\"z"}, {"plain", "q\""}}));
-}
-
-TEST(Utf8Test, FindsFirstInvalidSequence) {
-  const std::string long_ascii(21, 'a');
-  const struct {
-    std::string text;
-    std::size_t expected;
-  } cases[] = {
-      {"", std::string::npos},
-      {long_ascii + "\t\r\n", std::string::npos},
-      {std::string("a\0b", 3), std::string::npos},
-      {"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\xED\x9F\xBF\xEE\x80\x80", std::string::npos},
-      {"\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
-       std::string::npos},
-      {"ab\x80", 2},
-      {"\xBF", 0},
-      {"a\xC0\x80", 1},
-      {"a\xC1\xBF", 1},
-      {"a\xE0\x80\x80", 1},
-      {"a\xE0\x9F\xBF", 1},
-      {"a\xF0\x80\x80\x80", 1},
-      {"a\xF0\x8F\xBF\xBF", 1},
-      {"a\xED\xA0\x80", 1},
-      {"a\xED\xBF\xBF", 1},
-      {"a\xF4\x90\x80\x80", 1},
-      {"a\xF5\x80\x80\x80", 1},
-      {"a\xFF", 1},
-      {"a\xC3", 1},
-      {"a\xC3"
-       "A",
-       1},
-      {"a\xE2\x82", 1},
-      {"a\xE2\x82"
-       "A",
-       1},
-      {"a\xF0\x9F\x98", 1},
-      {"a\xF0\x9F\x98"
-       "A",
-       1},
-      {long_ascii + "\xC3\xA4" + long_ascii + "\xE2", 2 * long_ascii.size() + 2},
-  };
-  for (const auto& test : cases) {
-    EXPECT_EQ(find_invalid_utf8(test.text), test.expected) << test.text;
-  }
 }
 
 TEST(LineNumberTest, CountsEachFormOfLineBreakOnce) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/failure.h"
+#include "rules/unicode_text.h"
 
 namespace lastschrift {
 namespace {
@@ -35,26 +36,6 @@ struct NumberText {
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
-}
-
-unsigned char byte_at(std::string_view text, std::size_t pos) {
-  return pos < text.size() ? static_cast<unsigned char>(text[pos]) : 0;
-}
-
-// Length in bytes of the UTF-8 encoded Unicode white space character at `pos`, 0 if none.
-std::size_t white_space_length(std::string_view text, std::size_t pos) {
-  const unsigned char b0 = byte_at(text, pos);
-  const unsigned char b1 = byte_at(text, pos + 1);
-  const unsigned char b2 = byte_at(text, pos + 2);
-  if ((b0 >= 0x09 && b0 <= 0x0D) || b0 == 0x20) return 1;
-  if (b0 == 0xC2 && (b1 == 0x85 || b1 == 0xA0)) return 2;                // U+0085, U+00A0
-  if (b0 == 0xE1 && b1 == 0x9A && b2 == 0x80) return 3;                  // U+1680
-  if (b0 == 0xE2 && b1 == 0x80 && b2 >= 0x80 && b2 <= 0x8A) return 3;    // U+2000-U+200A
-  if (b0 == 0xE2 && b1 == 0x80 && (b2 == 0xA8 || b2 == 0xA9)) return 3;  // U+2028, U+2029
-  if (b0 == 0xE2 && b1 == 0x80 && b2 == 0xAF) return 3;                  // U+202F
-  if (b0 == 0xE2 && b1 == 0x81 && b2 == 0x9F) return 3;                  // U+205F
-  if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) return 3;                  // U+3000
-  return 0;
 }
 
 void skip_white_space(std::string_view text, std::size_t& pos) {
