@@ -1,20 +1,28 @@
-// The fixed order of phases and the one place where a failure is printed.
+// The fixed order of phases and the one place where the program prints.
 #include "app/run.h"
-
-#include <libxml/parser.h>
 
 #include <iostream>
 #include <new>
+#include <string>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "config/sepa_config.h"
 #include "debtors/transactions.h"
 #include "document/document.h"
-#include "document/output.h"
 #include "document/tree_arena.h"
+#include "output/document_writer.h"
+#include "output/schema_check.h"
+#include "rules/amount.h"
 
 namespace lastschrift {
 namespace {
+
+void print_summary(const SepaConfig& config, std::size_t count, Amount total) {
+  std::cout << "✅ SEPA-Datei erfolgreich erstellt\n"
+            << "📄 Version: " << config.PAIN_VERSION << '\n'
+            << "🔢 Buchungen: " << count << '\n'
+            << "💶 Summe: " << format_amount(total) << " EUR\n";
+}
 
 void convert() {
   SepaConfig config = load_config();
@@ -27,7 +35,8 @@ void convert() {
   // page cache reuse that memory instead of taking fresh pages.
   debtors = DebtorList{};
   write_document(config, document.get());
-  validate_document(config, document.get(), count, total);
+  validate_document(config, document.get());
+  print_summary(config, count, total);
   // The process ends now and takes the tree's memory with it; freeing millions of nodes one
   // by one would only cost time.
   static_cast<void>(document.release());

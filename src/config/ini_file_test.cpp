@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/failure.h"
-#include "app/failure_testing.h"
+#include "base/failure.h"
+#include "testing/failure_of.h"
 
 namespace lastschrift {
 namespace {
@@ -282,12 +282,12 @@ std::string chain_file(std::size_t links, std::string_view last) {
 // Copying each link's whole expansion would move about 50 GB here: a quadratic expansion
 // does not finish.
 TEST(IniFileGet, FollowsLongChainsWithoutRecursion) {
-  constexpr std::size_t kLinks = 100000;
-  const IniFile file = IniFile::parse(chain_file(kLinks, "Ende"), "config.ini");
+  constexpr std::size_t LINKS = 100000;
+  const IniFile file = IniFile::parse(chain_file(LINKS, "Ende"), "config.ini");
   std::optional<std::string> value;
   auto expand = [&] { value = file.get("S", "k0"); };
   run_on_small_stack(expand);
-  EXPECT_EQ(value, repeated("xxxxxxxxxx", kLinks - 1) + "Ende");
+  EXPECT_EQ(value, repeated("xxxxxxxxxx", LINKS - 1) + "Ende");
 }
 
 TEST(IniFileGet, FindsACycleAtTheEndOfALongChain) {

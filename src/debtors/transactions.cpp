@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/failure.h"
-#include "app/huge_pages.h"
-#include "app/text_file.h"
+#include "base/failure.h"
 #include "debtors/tsv_reader.h"
+#include "platform/input_file.h"
+#include "platform/virtual_memory.h"
 #include "rules/codes.h"
 #include "rules/date.h"
 #include "rules/unicode_text.h"

@@ -1,5 +1,5 @@
 // Tests that replacing a file never leaves it truncated or loses the earlier one.
-#include "document/file_replacement.h"
+#include "platform/file_replacement.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/failure.h"
+#include "base/failure.h"
+#include "testing/scratch_directory.h"
 
 namespace lastschrift {
 namespace {
@@ -26,30 +27,27 @@ std::string read_file(const fs::path& path) {
 std::size_t bytes_accepted_before_failure = 0;
 
 // Takes bytes up to the limit, then reports a full disk.
-ssize_t write_until_disk_is_full(int fd, const void* data, std::size_t size) {
+std::ptrdiff_t write_until_disk_is_full(int file, const void* data, std::size_t size) {
   if (bytes_accepted_before_failure == 0) {
     errno = ENOSPC;
     return -1;
   }
   const std::size_t taken = std::min(size, bytes_accepted_before_failure);
   bytes_accepted_before_failure -= taken;
-  return ::write(fd, data, taken);
+  return write_to_file(file, data, taken);
 }
 
-class FileReplacement : public ::testing::Test {
+class FileReplacement : public ScratchDirectory {
  protected:
   void SetUp() override {
-    directory_ = fs::temp_directory_path() / ("lastschrift-replace-" + std::to_string(::getpid()));
-    fs::create_directories(directory_);
-    target_ = (directory_ / "out.xml").string();
+    ScratchDirectory::SetUp();
+    target_ = (directory() / "out.xml").string();
   }
-  void TearDown() override { fs::remove_all(directory_); }
 
   std::size_t files_in_directory() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory_), {}));
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory()), {}));
   }
 
-  fs::path directory_;
   std::string target_;
 };
 
@@ -105,7 +103,7 @@ TEST_F(FileReplacement, FailureInsideTheProducerRemovesTheTemporaryFile) {
 }
 
 TEST_F(FileReplacement, ReportsAMissingDirectoryAndATargetThatIsADirectory) {
-  const std::string missing = (directory_ / "fehlt" / "out.xml").string();
+  const std::string missing = (directory() / "fehlt" / "out.xml").string();
   try {
     replace_file(missing, [](FileSink& sink) { sink.append("x", 1); });
     ADD_FAILURE();
@@ -114,10 +112,10 @@ TEST_F(FileReplacement, ReportsAMissingDirectoryAndATargetThatIsADirectory) {
                                   " kann nicht geschrieben werden: Datei oder Verzeichnis nicht "
                                   "gefunden");
   }
-  fs::create_directories(directory_ / "ordner" / "inhalt");
-  const std::string folder = (directory_ / "ordner").string();
+  fs::create_directories(directory() / "ordner" / "inhalt");
+  const std::string folder = (directory() / "ordner").string();
   EXPECT_THROW(replace_file(folder, [](FileSink& sink) { sink.append("x", 1); }), Failure);
-  EXPECT_TRUE(fs::is_directory(directory_ / "ordner" / "inhalt"));
+  EXPECT_TRUE(fs::is_directory(directory() / "ordner" / "inhalt"));
   EXPECT_EQ(files_in_directory(), 1u);
 }
 

@@ -1,5 +1,5 @@
 // Locating an element of the tree in the indented output and in the debtor list.
-#include "document/output_location.h"
+#include "output/output_location.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,56 +1,23 @@
-// Writing the finished document to OUT_FILE and checking it against the message schema.
-#include "document/output.h"
+// Loading the message schema and validating the document held in memory against it.
+#include "output/schema_check.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
-#include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
-#include <filesystem>
-#include <iostream>
 #include <memory>
+#include <new>
+#include <optional>
+#include <string>
 
-#include "app/failure.h"
-#include "app/text_file.h"
+#include "base/failure.h"
 #include "document/document.h"
-#include "document/file_replacement.h"
-#include "document/output_location.h"
-#include "document/xml_errors.h"
+#include "output/output_location.h"
+#include "output/xml_errors.h"
+#include "platform/input_file.h"
 
 namespace lastschrift {
 namespace {
-
-void create_output_directory() {
-  std::error_code failure;
-  std::filesystem::create_directories("output", failure);
-  if (failure && std::filesystem::exists("output") && !std::filesystem::is_directory("output")) {
-    error("Verzeichnis output kann nicht angelegt werden: eine Datei dieses Namens ist im Weg");
-  }
-  if (failure) {
-    error("Verzeichnis output kann nicht angelegt werden: " + system_error_text(failure.value()));
-  }
-}
-
-int write_to_sink(void* sink, const char* data, int size) {
-  return static_cast<FileSink*>(sink)->append(data, static_cast<std::size_t>(size)) ? size : -1;
-}
-
-int close_nothing(void*) {
-  return 0;
-}
-
-void serialise(xmlDoc* document, FileSink& sink, const std::string& path) {
-  XmlErrorCapture errors;
-  xmlSaveCtxt* save = xmlSaveToIO(write_to_sink, close_nothing, &sink, "UTF-8", XML_SAVE_FORMAT);
-  if (save == nullptr) throw std::bad_alloc();
-  const long saved = xmlSaveDoc(save, document);
-  const int closed = xmlSaveClose(save);
-  if (sink.failure() != 0) return;  // the caller reports the write error itself
-  if (saved < 0 || closed < 0) {
-    error("Ausgabedatei " + path + " kann nicht geschrieben werden: " +
-          (errors.last() ? errors.last()->message : std::string("Fehler beim Serialisieren")));
-  }
-}
 
 struct SchemaParserFree {
   void operator()(xmlSchemaParserCtxt* parser) const { xmlSchemaFreeParserCtxt(parser); }
@@ -113,23 +80,9 @@ LoadedSchema load_schema(const std::string& path) {
   return loaded;
 }
 
-void print_summary(const SepaConfig& config, std::size_t count, Amount total) {
-  std::cout << "✅ SEPA-Datei erfolgreich erstellt\n"
-            << "📄 Version: " << config.PAIN_VERSION << '\n'
-            << "🔢 Buchungen: " << count << '\n'
-            << "💶 Summe: " << format_amount(total) << " EUR\n";
-}
-
 }  // namespace
 
-void write_document(const SepaConfig& config, xmlDoc* document) {
-  create_output_directory();
-  replace_file(config.OUT_FILE,
-               [&](FileSink& sink) { serialise(document, sink, config.OUT_FILE); });
-}
-
-void validate_document(const SepaConfig& config, xmlDoc* document, std::size_t count,
-                       Amount total) {
+void validate_document(const SepaConfig& config, xmlDoc* document) {
   LoadedSchema loaded = load_schema(config.XSD_FILE);
   XmlErrorCapture errors;
   std::unique_ptr<xmlSchemaValidCtxt, ValidatorFree> validator(
@@ -142,7 +95,6 @@ void validate_document(const SepaConfig& config, xmlDoc* document, std::size_t c
     error("Schemaprüfung fehlgeschlagen: " + describe_location(config, document, *errors.last()) +
           errors.last()->message);
   }
-  print_summary(config, count, total);
 }
 
 }  // namespace lastschrift

@@ -1,5 +1,5 @@
 // Routing of libxml2's diagnostics into the program's own failure reports.
-#include "document/xml_errors.h"
+#include "output/xml_errors.h"
 
 #include <libxml/globals.h>
 

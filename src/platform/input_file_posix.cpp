@@ -1,31 +1,18 @@
 // Reading whole input files into memory with one read loop.
-#include "app/text_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "app/failure.h"
-#include "app/huge_pages.h"
+#include "base/failure.h"
+#include "platform/file_descriptor_posix.h"
+#include "platform/input_file.h"
+#include "platform/system_error.h"
+#include "platform/virtual_memory.h"
 
 namespace lastschrift {
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 [[noreturn]] void fail_reading(const std::string& path, int error_number) {
   error("Datei " + path + " kann nicht gelesen werden: " + system_error_text(error_number));
@@ -35,7 +22,7 @@ class FileDescriptor {
 
 std::optional<std::string> read_file_if_openable(const std::string& path) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return std::nullopt;
+  if (!file.is_open()) return std::nullopt;
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) fail_reading(path, errno);
   if (S_ISDIR(status.st_mode)) return std::nullopt;
@@ -50,7 +37,7 @@ std::optional<std::string> read_file_if_openable(const std::string& path) {
   std::size_t used = 0;
   for (;;) {
     if (used == content.size()) content.resize(content.size() * 2);
-    ssize_t got = ::read(file.get(), content.data() + used, content.size() - used);
+    const ssize_t got = ::read(file.get(), content.data() + used, content.size() - used);
     if (got < 0) {
       if (errno == EINTR) continue;
       fail_reading(path, errno);

@@ -1,5 +1,5 @@
 // The program's one failure channel: a check that ends the run throws Failure,
-// and the entry point prints it as the single "❌ " line.
+// and the top of the program prints it as the single "❌ " line.
 #pragma once
 
 #include <stdexcept>
@@ -15,8 +15,5 @@ class Failure : public std::runtime_error {
 
 // Ends the run with `message`: throws Failure, never returns.
 [[noreturn]] void error(const std::string& message);
-
-// A German description of the system error number `error_number` (errno).
-std::string system_error_text(int error_number);
 
 }  // namespace lastschrift

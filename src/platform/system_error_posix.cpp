@@ -1,13 +1,9 @@
-// The one failure channel of the program.
-#include "app/failure.h"
-
+// German texts for the errno values that file operations report.
 #include <cerrno>
 
-namespace lastschrift {
+#include "platform/system_error.h"
 
-void error(const std::string& message) {
-  throw Failure(message);
-}
+namespace lastschrift {
 
 std::string system_error_text(int error_number) {
   switch (error_number) {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/failure.h"
 #include "debtor_list_generator.h"
+#include "platform/system_error.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 
 namespace lastschrift {
 
-// The whole content of the regular file at `path`; nullopt when it does not exist or
-// cannot be opened, or is a directory. Ends the run when reading fails after opening.
+// The whole content of the file at `path`; nullopt when it does not exist, cannot be
+// opened or is a directory. Ends the run when reading fails after opening.
 std::optional<std::string> read_file_if_openable(const std::string& path);
 
 }  // namespace lastschrift
