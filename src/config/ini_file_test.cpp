@@ -322,6 +322,19 @@ TEST(IniFileGet, StopsExponentialGrowthAt64MiB) {
             "c.ini: ungültiger Wert von b: Wert nach Ersetzung länger als 64 MiB");
 }
 
+TEST(IniFileGet, StopsAt64MiBAlsoWhenDistinctKeysAddUp) {
+  // v = %(p0)s%(p1)s...%(p64)s with 65 distinct keys of 1 MiB each: no value is repeated.
+  const std::string mebibyte(std::size_t{1} << 20, 'x');
+  std::string text = "[S]\nv = ";
+  for (int i = 0; i <= 64; ++i) text += "%(p" + std::to_string(i) + ")s";
+  text += "\nw = %(p0)s%(p1)s\n";
+  for (int i = 0; i <= 64; ++i) text += "p" + std::to_string(i) + " = " + mebibyte + "\n";
+  const IniFile file = IniFile::parse(text, "config.ini");
+  EXPECT_EQ(failure_of([&] { file.get("S", "v"); }),
+            "config.ini: ungültiger Wert von v: Wert nach Ersetzung länger als 64 MiB");
+  EXPECT_EQ(file.get("S", "w").value_or("").size(), std::size_t{2} << 20);
+}
+
 TEST(IniFileGet, ExpandsEachValueOnlyOnce) {
   // 2^60 references to an empty value: only reusing the first expansion ends in time.
   const IniFile file = IniFile::parse(doubling_file(60, ""), "config.ini");

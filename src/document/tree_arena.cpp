@@ -23,6 +23,7 @@ struct Region {
   char* used_end = nullptr;
   char* committed_end = nullptr;
   bool active = false;
+  bool refused = false;  // the system gave no address space: serve from the heap for good
 
   bool contains(const void* pointer) const {
     const char* p = static_cast<const char*>(pointer);
@@ -30,8 +31,12 @@ struct Region {
   }
 
   bool reserve() {
+    if (refused) return false;
     void* start = reserve_address_space(RESERVED_BYTES);
-    if (start == nullptr) return false;
+    if (start == nullptr) {
+      refused = true;
+      return false;
+    }
     base = used_end = committed_end = static_cast<char*>(start);
     prefer_huge_pages(base, RESERVED_BYTES);
     return true;
@@ -94,7 +99,9 @@ void install_tree_arena() {
 }
 
 TreeArenaScope::TreeArenaScope() {
+#ifndef LASTSCHRIFT_TREE_ON_HEAP
   region.active = true;
+#endif
 }
 
 TreeArenaScope::~TreeArenaScope() {

@@ -33,24 +33,33 @@ XmlErrorCapture::~XmlErrorCapture() {
   xmlSetGenericErrorFunc(previous_generic_context_, previous_generic_);
 }
 
-void XmlErrorCapture::collect(void* capture, xmlError* error) {
+void XmlErrorCapture::collect(void* capture, xmlError* error) noexcept {
   if (capture == nullptr || error == nullptr) return;
+  auto& self = *static_cast<XmlErrorCapture*>(capture);
+  // Called from inside libxml2, so nothing may unwind from here: a report that finds no
+  // memory is left out, and the failure that follows is reported without it.
+  try {
+    self.keep(error);
+  } catch (...) {
+  }
+}
+
+void XmlErrorCapture::keep(const xmlError* error) {
   XmlErrorReport report;
   report.message = one_line(error->message);
   report.file = error->file == nullptr ? "" : error->file;
   report.line = error->line;
   report.node = static_cast<const xmlNode*>(error->node);
-  auto& self = *static_cast<XmlErrorCapture*>(capture);
   // A warning never hides an error reported before it.
   if (error->level == XML_ERR_WARNING) {
-    if (!self.last_ || self.last_is_warning_) {
-      self.last_ = std::move(report);
-      self.last_is_warning_ = true;
+    if (!last_ || last_is_warning_) {
+      last_ = std::move(report);
+      last_is_warning_ = true;
     }
     return;
   }
-  self.last_ = std::move(report);
-  self.last_is_warning_ = false;
+  last_ = std::move(report);
+  last_is_warning_ = false;
 }
 
 }  // namespace lastschrift

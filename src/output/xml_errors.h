@@ -26,12 +26,15 @@ class XmlErrorCapture {
   XmlErrorCapture(const XmlErrorCapture&) = delete;
   XmlErrorCapture& operator=(const XmlErrorCapture&) = delete;
 
-  // For libxml2 contexts that take their own structured handler.
-  static void collect(void* capture, xmlError* error);
+  // For libxml2 contexts that take their own structured handler; `capture` is the
+  // XmlErrorCapture. Never throws, since it runs inside libxml2's frames.
+  static void collect(void* capture, xmlError* error) noexcept;
 
   const std::optional<XmlErrorReport>& last() const { return last_; }
 
  private:
+  void keep(const xmlError* error);
+
   std::optional<XmlErrorReport> last_;
   bool last_is_warning_ = false;
   xmlStructuredErrorFunc previous_structured_;

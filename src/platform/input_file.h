@@ -7,7 +7,8 @@
 namespace lastschrift {
 
 // The whole content of the file at `path`; nullopt when it does not exist, cannot be
-// opened or is a directory. Ends the run when reading fails after opening.
+// opened, or is neither a regular file nor a pipe (a directory, a device). A pipe is read
+// until its writer closes it. Ends the run when reading fails after opening.
 std::optional<std::string> read_file_if_openable(const std::string& path);
 
 }  // namespace lastschrift

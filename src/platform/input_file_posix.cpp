@@ -25,7 +25,9 @@ std::optional<std::string> read_file_if_openable(const std::string& path) {
   if (!file.is_open()) return std::nullopt;
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) fail_reading(path, errno);
-  if (S_ISDIR(status.st_mode)) return std::nullopt;
+  // Only a regular file or a pipe holds text to read: a device such as /dev/zero would be
+  // read until memory runs out, and a directory holds no text at all.
+  if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) return std::nullopt;
 
   std::string content;
   // The size is a hint only: the file may grow or shrink while it is read.
