@@ -60,11 +60,11 @@ int status_after_printing(int status) {
 }  // namespace
 
 int run() {
+  handle_interruptions("❌ Abgebrochen durch das Signal ");
   prepare_xml_library();
   try {
     convert();
-    std::cout << std::flush;
-    return 0;
+    return status_after_printing(0);
   } catch (const Failure& failure) {
     report_failure(failure.what());
   } catch (const std::bad_alloc&) {
