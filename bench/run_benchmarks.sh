@@ -4,7 +4,7 @@
 #
 #   bench/run_benchmarks.sh <build directory> [<N> ...]     (default N: 10000 100000 1000000)
 #
-# The build directory holds `lastschrift` and `bench/generate_workdir`. Working directories
+# The build directory holds `lastschrift` and `tools/generate_workdir`. Working directories
 # go to a scratch directory under ${TMPDIR:-/tmp} that is removed at the end.
 set -euo pipefail
 shopt -s inherit_errexit
@@ -30,7 +30,7 @@ sizes=("$@")
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(10000 100000 1000000)
 
 program=$build_dir/lastschrift
-generator=$build_dir/bench/generate_workdir
+generator=$build_dir/tools/generate_workdir
 [[ -x $program ]] || fail "$program fehlt (erst bauen: cmake --build $build_dir --target lastschrift)"
 [[ -x $generator ]] || fail "$generator fehlt (erst bauen: cmake --build $build_dir --target generate_workdir)"
 [[ -x $TIME ]] || fail "$TIME fehlt: bitte das Debian-Paket 'time' installieren"

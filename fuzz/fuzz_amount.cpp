@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "fuzz_check.h"
 #include "rules/amount.h"
 
@@ -16,7 +16,7 @@ namespace {
 using lastschrift::Amount;
 using lastschrift::Failure;
 
-constexpr __int128 kCentLimit = [] {
+constexpr __int128 CENT_LIMIT = [] {
   __int128 limit = 1;
   for (int i = 0; i < 28; ++i) limit *= 10;
   return limit;
@@ -75,7 +75,7 @@ std::optional<Amount> reference_amount(const PlainDecimal& number) {
   for (char c : integer) cents = cents * 10 + (c - '0');
   cents = cents * 100 + (fraction[0] - '0') * 10 + (fraction[1] - '0');
   if (fraction[2] >= '5') ++cents;
-  if (cents >= kCentLimit) return std::nullopt;
+  if (cents >= CENT_LIMIT) return std::nullopt;
   return Amount::from_cents(number.negative ? -cents : cents);
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "config/sepa_config.h"
 #include "debtors/transactions.h"
 #include "document/document.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "fuzz_check.h"
 #include "rules/date.h"
 

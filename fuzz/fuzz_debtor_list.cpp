@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "debtors/transactions.h"
 #include "fuzz_check.h"
 #include "rules/codes.h"

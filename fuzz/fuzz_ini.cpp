@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "config/ini_file.h"
 #include "fuzz_check.h"
 
@@ -17,18 +17,18 @@ namespace {
 using lastschrift::Failure;
 using lastschrift::IniFile;
 
-constexpr std::size_t kMaxSections = 16;
-constexpr std::size_t kMaxKeys = 48;
+constexpr std::size_t MAX_SECTIONS = 16;
+constexpr std::size_t MAX_KEYS = 48;
 // The reader allows 64 MiB per expanded value; stop taking values beyond this in total so
 // one input cannot make thousands of such expansions.
-constexpr std::size_t kExpandedBudget = std::size_t{128} << 20;
+constexpr std::size_t EXPANDED_BUDGET = std::size_t{128} << 20;
 
-constexpr std::string_view kProgramKeys[] = {"PAIN_VERSION", "CSV_FILE",        "IMPORT_CSV_FILE",
+constexpr std::string_view PROGRAM_KEYS[] = {"PAIN_VERSION", "CSV_FILE",        "IMPORT_CSV_FILE",
                                              "OUT_FILE",     "CREDITOR_NAME",   "CREDITOR_IBAN",
                                              "CREDITOR_BIC", "CREDITOR_ID",     "MSG_ID",
                                              "PMT_INF_ID",   "COLLECTION_DATE", "SEQ_TYPE"};
-constexpr std::string_view kAbsentKeys[] = {"", "NO_SUCH_KEY", "%", "a b"};
-constexpr std::string_view kSections[] = {"SEPA", "DEFAULT", "sepa", "NO_SUCH_SECTION", ""};
+constexpr std::string_view ABSENT_KEYS[] = {"", "NO_SUCH_KEY", "%", "a b"};
+constexpr std::string_view SECTIONS[] = {"SEPA", "DEFAULT", "sepa", "NO_SUCH_SECTION", ""};
 
 std::string_view trim_ascii(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -49,13 +49,13 @@ std::string ascii_case(std::string_view text, bool upper) {
 // Section names and keys as the lines of `text` appear to write them; a rough guess is
 // enough, since names that do not exist are asked for on purpose as well.
 struct Names {
-  std::set<std::string, std::less<>> sections{std::begin(kSections), std::end(kSections)};
-  std::set<std::string, std::less<>> keys{std::begin(kProgramKeys), std::end(kProgramKeys)};
+  std::set<std::string, std::less<>> sections{std::begin(SECTIONS), std::end(SECTIONS)};
+  std::set<std::string, std::less<>> keys{std::begin(PROGRAM_KEYS), std::end(PROGRAM_KEYS)};
 };
 
 Names guess_names(std::string_view text) {
   Names names;
-  names.keys.insert(std::begin(kAbsentKeys), std::end(kAbsentKeys));
+  names.keys.insert(std::begin(ABSENT_KEYS), std::end(ABSENT_KEYS));
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find_first_of("\r\n", pos);
@@ -64,9 +64,9 @@ Names guess_names(std::string_view text) {
     pos = end + 1;
     const std::size_t close = line.rfind(']');
     if (line.starts_with('[') && close != std::string_view::npos && close > 0) {
-      if (names.sections.size() < kMaxSections) names.sections.emplace(line.substr(1, close - 1));
+      if (names.sections.size() < MAX_SECTIONS) names.sections.emplace(line.substr(1, close - 1));
     } else if (const std::size_t separator = line.find_first_of("=:");
-               separator != std::string_view::npos && names.keys.size() < kMaxKeys) {
+               separator != std::string_view::npos && names.keys.size() < MAX_KEYS) {
       names.keys.emplace(trim_ascii(line.substr(0, separator)));
     }
   }
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& section : names.sections) {
     const bool exists = section == "DEFAULT" || ini->has_section(section);
     for (const std::string& key : names.keys) {
-      if (expanded > kExpandedBudget) return 0;
+      if (expanded > EXPANDED_BUDGET) return 0;
       const Outcome lower = take(*ini, section, ascii_case(key, false));
       const Outcome upper = take(*ini, section, ascii_case(key, true));
       FUZZ_CHECK(lower == upper);

@@ -5,23 +5,17 @@
 # grows). Prints one line per target and exits non-zero when anything was found.
 #
 # Usage: fuzz/run_fuzzers.sh <seconds-per-target> [target...]
-#   targets: ini debtor_list amount date iban conversion (default: all, in this order)
+#   targets: those of fuzz/targets.txt (default: all, in that order)
 # Environment: FUZZ_BUILD_DIR (default <repository>/build-fuzz).
 set -euo pipefail
 
-ALL_TARGETS=(ini debtor_list amount date iban conversion)
+fuzz_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+mapfile -t ALL_TARGETS < <(awk '/^[a-z]/ {print $1}' "$fuzz_dir/targets.txt")
 
-# Longest input per target: enough for every construct of the format, small enough that
-# each run stays fast.
+# Longest input per target (targets.txt): enough for every construct of the format, small
+# enough that each run stays fast.
 max_len_of() {
-  case "$1" in
-    ini) echo 4096 ;;
-    debtor_list) echo 8192 ;;
-    amount) echo 256 ;;
-    date) echo 32 ;;
-    iban) echo 128 ;;
-    conversion) echo 8192 ;;
-  esac
+  awk -v target="$1" '$1 == target {print $3}' "$fuzz_dir/targets.txt"
 }
 
 usage() {
@@ -38,7 +32,6 @@ for target in "${targets[@]}"; do
   [[ " ${ALL_TARGETS[*]} " == *" $target "* ]] || usage
 done
 
-fuzz_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(dirname "$fuzz_dir")
 build_dir=${FUZZ_BUILD_DIR:-$source_dir/build-fuzz}
 log_dir=$build_dir/fuzz-logs

@@ -27,9 +27,9 @@ if [ -f "$case_dir/setup.sh" ]; then
   (cd "$scratch" && bash "$case_dir/setup.sh") || fail "setup.sh failed"
 fi
 
-snapshot() {  # every file below the scratch directory with its checksum
-  (cd "$scratch" && find . \( -type f -o -type l \) -print0 2>/dev/null | sort -z |
-    xargs -0 -r sha256sum 2>/dev/null)
+snapshot() {  # every file below the scratch directory with its checksum, every link with its target
+  (cd "$scratch" && find . -type f -print0 2>/dev/null | sort -z | xargs -0 -r sha256sum 2>/dev/null
+   find . -type l -printf '%l  %p\n' 2>/dev/null | sort)
 }
 before=$(snapshot)
 

@@ -1,20 +1,31 @@
-// The fixed order of phases and the one place where a failure is printed.
+// The fixed order of phases and the one place where the program prints.
 #include "app/run.h"
-
-#include <libxml/parser.h>
 
 #include <iostream>
 #include <new>
+#include <string>
+#include <string_view>
 
-#include "app/failure.h"
+#include "app/console_line.h"
+#include "base/failure.h"
 #include "config/sepa_config.h"
 #include "debtors/transactions.h"
 #include "document/document.h"
-#include "document/output.h"
-#include "document/tree_arena.h"
+#include "document/xml_library.h"
+#include "output/document_writer.h"
+#include "output/schema_check.h"
+#include "platform/interruption.h"
+#include "rules/amount.h"
 
 namespace lastschrift {
 namespace {
+
+void print_summary(const SepaConfig& config, std::size_t count, Amount total) {
+  std::cout << "✅ SEPA-Datei erfolgreich erstellt\n"
+            << "📄 Version: " << config.PAIN_VERSION << '\n'
+            << "🔢 Buchungen: " << count << '\n'
+            << "💶 Summe: " << format_amount(total) << " EUR\n";
+}
 
 void convert() {
   SepaConfig config = load_config();
@@ -27,24 +38,33 @@ void convert() {
   // page cache reuse that memory instead of taking fresh pages.
   debtors = DebtorList{};
   write_document(config, document.get());
-  validate_document(config, document.get(), count, total);
+  validate_document(config, document.get());
+  print_summary(config, count, total);
   // The process ends now and takes the tree's memory with it; freeing millions of nodes one
-  // by one would only cost time.
-  static_cast<void>(document.release());
+  // by one would only cost time. (Held here, the tree is no leak to a leak checker.)
+  [[maybe_unused]] static XmlDocument::pointer left_to_the_end_of_the_process;
+  left_to_the_end_of_the_process = document.release();
 }
 
-void report_failure(const std::string& message) {
-  std::cout << "❌ " << message << '\n' << std::flush;
+void report_failure(std::string_view message) {
+  std::cout << "❌ " << console_line(message) << '\n';
+}
+
+// The exit status, which is 1 also when standard output could not take every line (a full
+// disk, a closed pipe): a summary that nobody could read is no success.
+int status_after_printing(int status) {
+  std::cout.flush();
+  return std::cout.good() ? status : 1;
 }
 
 }  // namespace
 
 int run() {
-  install_tree_arena();
+  handle_interruptions("❌ Abgebrochen durch das Signal ");
+  prepare_xml_library();
   try {
     convert();
-    std::cout << std::flush;
-    return 0;
+    return status_after_printing(0);
   } catch (const Failure& failure) {
     report_failure(failure.what());
   } catch (const std::bad_alloc&) {
@@ -53,7 +73,7 @@ int run() {
     // A failure without a message of its own must still end as one line, never as a crash.
     report_failure(std::string("Unerwarteter Fehler: ") + unexpected.what());
   }
-  return 1;
+  return status_after_printing(1);
 }
 
 }  // namespace lastschrift

@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
+#include "base/text.h"
 #include "rules/unicode_text.h"
 
 namespace lastschrift {
@@ -15,17 +16,12 @@ namespace {
 
 using Section = std::map<std::string, std::string, std::less<>>;
 
-constexpr std::size_t kMaxExpandedBytes = std::size_t{64} * 1024 * 1024;
-constexpr std::size_t kShownCharacters = 200;
-
-bool is_continuation_byte(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
+constexpr std::size_t MAX_EXPANDED_BYTES = std::size_t{64} * 1024 * 1024;
+constexpr std::size_t SHOWN_CHARACTERS = 200;
 
 std::size_t count_characters(std::string_view text) {
   std::size_t characters = 0;
-  for (char byte : text)
-    characters += is_continuation_byte(static_cast<unsigned char>(byte)) ? 0 : 1;
+  for (char byte : text) characters += is_utf8_continuation_byte(byte) ? 0 : 1;
   return characters;
 }
 
@@ -50,27 +46,19 @@ std::string_view trim(std::string_view text) {
   text.remove_prefix(leading_white_space(text).bytes);
   while (!text.empty()) {
     std::size_t last = text.size() - 1;
-    while (last > 0 && is_continuation_byte(static_cast<unsigned char>(text[last]))) --last;
+    while (last > 0 && is_utf8_continuation_byte(text[last])) --last;
     if (white_space_length(text, last) != text.size() - last) break;
     text.remove_suffix(text.size() - last);
   }
   return text;
 }
 
-std::string ascii_lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 // The first 200 characters of `text`, followed by "…" when something was cut off.
 std::string shown(std::string_view text) {
   std::size_t characters = 0;
   for (std::size_t pos = 0; pos < text.size(); ++pos) {
-    if (is_continuation_byte(static_cast<unsigned char>(text[pos]))) continue;
-    if (characters == kShownCharacters) return std::string(text.substr(0, pos)) + "…";
+    if (is_utf8_continuation_byte(text[pos])) continue;
+    if (characters == SHOWN_CHARACTERS) return std::string(text.substr(0, pos)) + "…";
     ++characters;
   }
   return std::string(text);
@@ -254,7 +242,7 @@ class Expander {
   }
 
   void ensure_room(std::size_t more) const {
-    if (more > kMaxExpandedBytes - output_.size()) fail("Wert nach Ersetzung länger als 64 MiB");
+    if (more > MAX_EXPANDED_BYTES - output_.size()) fail("Wert nach Ersetzung länger als 64 MiB");
   }
 
   void append(std::string_view piece) {

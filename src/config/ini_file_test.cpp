@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/failure.h"
-#include "app/failure_testing.h"
+#include "base/failure.h"
+#include "testing/failure_of.h"
 
 namespace lastschrift {
 namespace {
@@ -282,12 +282,12 @@ std::string chain_file(std::size_t links, std::string_view last) {
 // Copying each link's whole expansion would move about 50 GB here: a quadratic expansion
 // does not finish.
 TEST(IniFileGet, FollowsLongChainsWithoutRecursion) {
-  constexpr std::size_t kLinks = 100000;
-  const IniFile file = IniFile::parse(chain_file(kLinks, "Ende"), "config.ini");
+  constexpr std::size_t LINKS = 100000;
+  const IniFile file = IniFile::parse(chain_file(LINKS, "Ende"), "config.ini");
   std::optional<std::string> value;
   auto expand = [&] { value = file.get("S", "k0"); };
   run_on_small_stack(expand);
-  EXPECT_EQ(value, repeated("xxxxxxxxxx", kLinks - 1) + "Ende");
+  EXPECT_EQ(value, repeated("xxxxxxxxxx", LINKS - 1) + "Ende");
 }
 
 TEST(IniFileGet, FindsACycleAtTheEndOfALongChain) {
@@ -320,6 +320,19 @@ TEST(IniFileGet, StopsExponentialGrowthAt64MiB) {
   const IniFile one_byte_more = IniFile::parse(doubling_file(26, "x") + "b = x%(a0)s", "c.ini");
   EXPECT_EQ(failure_of([&] { one_byte_more.get("S", "b"); }),
             "c.ini: ungültiger Wert von b: Wert nach Ersetzung länger als 64 MiB");
+}
+
+TEST(IniFileGet, StopsAt64MiBAlsoWhenDistinctKeysAddUp) {
+  // v = %(p0)s%(p1)s...%(p64)s with 65 distinct keys of 1 MiB each: no value is repeated.
+  const std::string mebibyte(std::size_t{1} << 20, 'x');
+  std::string text = "[S]\nv = ";
+  for (int i = 0; i <= 64; ++i) text += "%(p" + std::to_string(i) + ")s";
+  text += "\nw = %(p0)s%(p1)s\n";
+  for (int i = 0; i <= 64; ++i) text += "p" + std::to_string(i) + " = " + mebibyte + "\n";
+  const IniFile file = IniFile::parse(text, "config.ini");
+  EXPECT_EQ(failure_of([&] { file.get("S", "v"); }),
+            "config.ini: ungültiger Wert von v: Wert nach Ersetzung länger als 64 MiB");
+  EXPECT_EQ(file.get("S", "w").value_or("").size(), std::size_t{2} << 20);
 }
 
 TEST(IniFileGet, ExpandsEachValueOnlyOnce) {

@@ -2,33 +2,32 @@
 #include "config/sepa_config.h"
 
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <utility>
 
-#include "app/failure.h"
-#include "app/text_file.h"
+#include "base/failure.h"
+#include "base/text.h"
 #include "config/ini_file.h"
+#include "platform/input_file.h"
+#include "platform/local_date.h"
 #include "rules/codes.h"
 
 namespace lastschrift {
 namespace {
 
-constexpr std::string_view kSection = "SEPA";
+constexpr std::string_view SECTION = "SEPA";
 
 std::string take(const IniFile& ini, std::string_view key) {
-  std::optional<std::string> value = ini.get(kSection, key);
+  std::optional<std::string> value = ini.get(SECTION, key);
   if (!value) error("Schlüssel " + std::string(key) + " fehlt in Sektion [SEPA] der config.ini");
   return std::move(*value);
 }
 
 bool means_today(std::string_view value) {
   if (value.size() != 5) return false;
-  constexpr std::string_view kToday = "today";
-  for (std::size_t i = 0; i < kToday.size(); ++i) {
-    const char c = value[i];
-    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != kToday[i]) return false;
+  constexpr std::string_view TODAY = "today";
+  for (std::size_t i = 0; i < TODAY.size(); ++i) {
+    if (ascii_lower(value[i]) != TODAY[i]) return false;
   }
   return true;
 }
@@ -46,12 +45,12 @@ void check_creditor(const SepaConfig& config) {
 
 SepaConfig config_from_text(std::string_view text, std::string_view today) {
   const IniFile ini = IniFile::parse(text, "config.ini");
-  if (!ini.has_section(kSection)) error("Sektion [SEPA] fehlt in config.ini");
+  if (!ini.has_section(SECTION)) error("Sektion [SEPA] fehlt in config.ini");
 
   SepaConfig config;
   config.PAIN_VERSION = take(ini, "PAIN_VERSION");
   config.CSV_FILE = take(ini, "CSV_FILE");
-  std::optional<std::string> import_file = ini.get(kSection, "IMPORT_CSV_FILE");
+  std::optional<std::string> import_file = ini.get(SECTION, "IMPORT_CSV_FILE");
   if (import_file && !import_file->empty()) config.CSV_FILE = std::move(*import_file);
   config.OUT_FILE = take(ini, "OUT_FILE");
   config.XSD_FILE = "xsd/" + config.PAIN_VERSION + ".xsd";
@@ -76,14 +75,10 @@ SepaConfig load_config() {
 }
 
 std::string current_local_date() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) {
-    error("Das heutige Datum lässt sich nicht bestimmen");
-  }
+  const std::optional<LocalDate> today = local_date_today();
+  if (!today) error("Das heutige Datum lässt sich nicht bestimmen");
   char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", today->year, today->month, today->day);
   return text;
 }
 

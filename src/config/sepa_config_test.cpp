@@ -13,15 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/failure.h"
-#include "app/failure_testing.h"
+#include "base/failure.h"
+#include "testing/failure_of.h"
+#include "testing/scratch_directory.h"
 
 namespace lastschrift {
 namespace {
 
-constexpr std::string_view kToday = "2031-02-03";
+constexpr std::string_view TODAY = "2031-02-03";
 
-const std::pair<std::string_view, std::string_view> kComplete[] = {
+const std::pair<std::string_view, std::string_view> COMPLETE[] = {
     {"PAIN_VERSION", "pain.008.001.08"},
     {"CSV_FILE", "mitglieder.csv"},
     {"OUT_FILE", "output/lastschrift.xml"},
@@ -37,14 +38,14 @@ const std::pair<std::string_view, std::string_view> kComplete[] = {
 
 using Change = std::pair<std::string_view, std::optional<std::string_view>>;
 
-// Section [SEPA] with all keys of kComplete, each replaced or (nullopt) dropped as
-// `changes` say; changed keys not in kComplete are added at the end.
+// Section [SEPA] with all keys of COMPLETE, each replaced or (nullopt) dropped as
+// `changes` say; changed keys not in COMPLETE are added at the end.
 std::string sepa_text(std::vector<Change> changes = {}) {
   std::string text = "[SEPA]\n";
   auto line = [&](std::string_view key, std::optional<std::string_view> value) {
     if (value) text += std::string(key) + " = " + std::string(*value) + "\n";
   };
-  for (auto [key, value] : kComplete) {
+  for (auto [key, value] : COMPLETE) {
     std::optional<std::string_view> written = value;
     for (auto it = changes.begin(); it != changes.end(); ++it) {
       if (it->first == key) {
@@ -60,7 +61,7 @@ std::string sepa_text(std::vector<Change> changes = {}) {
 }
 
 TEST(ConfigFromText, FillsEveryField) {
-  const SepaConfig config = config_from_text(sepa_text(), kToday);
+  const SepaConfig config = config_from_text(sepa_text(), TODAY);
   EXPECT_EQ(config.PAIN_VERSION, "pain.008.001.08");
   EXPECT_EQ(config.CSV_FILE, "mitglieder.csv");
   EXPECT_EQ(config.OUT_FILE, "output/lastschrift.xml");
@@ -89,9 +90,9 @@ TEST(ConfigFromText, TakesValuesAsTheFileDefinesThem) {
        "creditor_iban = DE89370400440532013000\ncreditor_bic = COBADEFFXXX\ncreditor_id = I\n"
        "msg_id = M\npmt_inf_id = P\ncollection_date = 2024-07-01\nseq_type = FRST\n",
        &SepaConfig::CSV_FILE, "a.csv"},
-      {"TODAY", sepa_text({{"COLLECTION_DATE", "TODAY"}}), &SepaConfig::COLLECTION_DATE, kToday},
-      {"Today", sepa_text({{"COLLECTION_DATE", "Today"}}), &SepaConfig::COLLECTION_DATE, kToday},
-      {"today", sepa_text({{"COLLECTION_DATE", "today"}}), &SepaConfig::COLLECTION_DATE, kToday},
+      {"TODAY", sepa_text({{"COLLECTION_DATE", "TODAY"}}), &SepaConfig::COLLECTION_DATE, TODAY},
+      {"Today", sepa_text({{"COLLECTION_DATE", "Today"}}), &SepaConfig::COLLECTION_DATE, TODAY},
+      {"today", sepa_text({{"COLLECTION_DATE", "today"}}), &SepaConfig::COLLECTION_DATE, TODAY},
       {"other dates stay as written", sepa_text({{"COLLECTION_DATE", "heute"}}),
        &SepaConfig::COLLECTION_DATE, "heute"},
       {"today with more text stays", sepa_text({{"COLLECTION_DATE", "today!"}}),
@@ -121,7 +122,7 @@ TEST(ConfigFromText, TakesValuesAsTheFileDefinesThem) {
   for (const FieldCase& c : cases) {
     std::string value;
     const std::string message =
-        failure_of([&] { value = config_from_text(c.text, kToday).*c.field; });
+        failure_of([&] { value = config_from_text(c.text, TODAY).*c.field; });
     EXPECT_EQ(message, "(kein Fehler)") << c.what;
     EXPECT_EQ(value, c.expected) << c.what;
   }
@@ -170,38 +171,19 @@ TEST(ConfigFromText, EndsTheRunOnTheFirstProblem) {
        "Schlüssel OUT_FILE fehlt in Sektion [SEPA] der config.ini"},
   };
   for (const FailureCase& c : cases) {
-    EXPECT_EQ(failure_of([&] { config_from_text(c.text, kToday); }), c.message) << c.what;
+    EXPECT_EQ(failure_of([&] { config_from_text(c.text, TODAY); }), c.message) << c.what;
   }
 }
 
 TEST(ConfigFromText, NamesEachAbsentRequiredKey) {
-  for (auto [key, value] : kComplete) {
+  for (const auto& entry : COMPLETE) {
+    const std::string_view key = entry.first;
     EXPECT_EQ(failure_of([&] {
-                config_from_text(sepa_text({{key, std::nullopt}}), kToday);
+                config_from_text(sepa_text({{key, std::nullopt}}), TODAY);
               }),
               "Schlüssel " + std::string(key) + " fehlt in Sektion [SEPA] der config.ini");
   }
 }
-
-// Runs a test inside a fresh scratch directory and returns to the old one afterwards.
-class InScratchDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "config_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-    std::filesystem::current_path(scratch_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(scratch_);
-  }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path scratch_;
-};
 
 TEST_F(InScratchDirectory, LoadConfigReadsConfigIniOfTheWorkingDirectory) {
   std::ofstream("config.ini") << sepa_text({{"COLLECTION_DATE", "TODAY"}});

@@ -1,15 +1,16 @@
 // Reading the debtor list: header columns, then one checked Transaction per record.
 #include "debtors/transactions.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <optional>
 #include <string>
 
-#include "app/failure.h"
-#include "app/huge_pages.h"
-#include "app/text_file.h"
+#include "base/failure.h"
 #include "debtors/tsv_reader.h"
+#include "platform/input_file.h"
+#include "platform/virtual_memory.h"
 #include "rules/codes.h"
 #include "rules/date.h"
 #include "rules/unicode_text.h"
@@ -30,6 +31,21 @@ enum Column : std::size_t {
   END_TO_END_REFERENCE,
   REMITTANCE_TEXT
 };
+
+// The fewest bytes other than line breaks that an accepted record holds: an IBAN that
+// passes (15 characters), a date (8, as in 1.1.2000) and an amount (1) in three fields,
+// with two tabs between them.
+constexpr std::size_t MIN_RECORD_BYTES = 26;
+
+// An upper bound on the records `text` can yield, so that memory is reserved in proportion
+// to what they can need: each record ends at a line break or at the end of the text, and
+// each holds MIN_RECORD_BYTES. A file of blank lines thus reserves nothing.
+std::size_t most_records_in(std::string_view text) {
+  const auto break_bytes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                                    std::count(text.begin(), text.end(), '\r'));
+  const std::size_t by_content = (text.size() - break_bytes) / MIN_RECORD_BYTES;
+  return std::min(count_line_breaks(text) + 1, by_content);
+}
 
 // For each required column, the index of the header field that supplies it.
 using ColumnIndices = std::array<std::size_t, COLUMN_COUNT>;
@@ -99,9 +115,7 @@ DebtorList parse_transactions(std::string text, std::string_view file_name) {
   std::vector<std::string_view> fields;
   reader.next_record(fields, TsvReader::EmptyLine::record);
   const ColumnIndices indices = find_columns(fields);
-  // Each record but the header ends at a line break or the end of the text, so this
-  // bounds the number of records; line breaks inside quoted fields make it generous.
-  list.transactions.reserve(count_line_breaks(buffer));
+  list.transactions.reserve(most_records_in(buffer));
   prefer_huge_pages(list.transactions.data(), list.transactions.capacity() * sizeof(Transaction));
   std::size_t number = 2;
   while (reader.next_record(fields, TsvReader::EmptyLine::skip)) {

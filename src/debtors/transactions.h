@@ -34,9 +34,11 @@ struct DebtorList {
 };
 
 // The column names a list must have, in the order in which missing ones are reported.
+// clang-format off
 inline constexpr std::string_view REQUIRED_COLUMNS[] = {
     "IBAN", "BIC", "Beitrag", "Name,Vorname", "Mandatsreferenz", "Datum_Mandatsunterschrift",
     "EndToEnd_Referenz", "Verwendungszweck"};
+// clang-format on
 
 // Reads the list at config.CSV_FILE; ends the run on the first failure.
 DebtorList read_transactions(const SepaConfig& config);

@@ -2,14 +2,14 @@
 #include "debtors/transactions.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
+#include "testing/failure_of.h"
+#include "testing/scratch_directory.h"
 
 namespace lastschrift {
 namespace {
@@ -27,14 +27,9 @@ std::string record(const std::string& iban = GOOD_IBAN, const std::string& amoun
   return iban + "\tCOBADEFFXXX\t" + amount + "\tMuster,Max\tM-1\t" + date + "\tE-1\t" + remittance;
 }
 
-// The message with which parsing `text` ends the run, or "" when it does not.
-std::string failure_of(const std::string& text) {
-  try {
-    parse_transactions(text, "liste.csv");
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "";
+// The message with which parsing `text` ends the run.
+std::string failure_of_list(const std::string& text) {
+  return failure_of([&] { parse_transactions(text, "liste.csv"); });
 }
 
 std::vector<std::string> remittance_texts(const DebtorList& list) {
@@ -172,7 +167,7 @@ TEST(TransactionsTest, ReportsMissingColumns) {
        "Fehlende Spalten in CSV-Datei: IBAN"},
   };
   for (const FailureCase& test : cases) {
-    EXPECT_EQ(failure_of(test.text), test.message) << test.text;
+    EXPECT_EQ(failure_of_list(test.text), test.message) << test.text;
   }
 }
 
@@ -201,7 +196,7 @@ TEST(TransactionsTest, ReportsTheFirstFailingRecord) {
       {HEADER + "\n" + GOOD_IBAN, "Betrag ist keine gültige Zahl: "},
   };
   for (const FailureCase& test : cases) {
-    EXPECT_EQ(failure_of(test.text), test.message) << test.text;
+    EXPECT_EQ(failure_of_list(test.text), test.message) << test.text;
   }
 }
 
@@ -217,7 +212,7 @@ TEST(TransactionsTest, RejectsInvalidUtf8WithItsLine) {
       {"Name\xE2\x82", "CSV-Datei liste.csv, Zeile 1: kein gültiges UTF-8"},
   };
   for (const FailureCase& test : cases) {
-    EXPECT_EQ(failure_of(test.text), test.message) << test.text;
+    EXPECT_EQ(failure_of_list(test.text), test.message) << test.text;
   }
 }
 
@@ -234,23 +229,20 @@ TEST(TransactionsTest, FieldsStayValidWhenTheListMoves) {
   EXPECT_LE(remittance.data() + remittance.size(), text_begin + moved.text->size());
 }
 
-TEST(ReadTransactionsTest, ReadsTheConfiguredFile) {
-  char path[] = "/tmp/lastschrift_debtors_XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  const std::string text = HEADER + "\r\n" + record(GOOD_IBAN, "7") + "\r\n";
-  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  close(fd);
+using ReadTransactionsTest = ScratchDirectory;
+
+TEST_F(ReadTransactionsTest, ReadsTheConfiguredFile) {
+  const std::string path = (directory() / "liste.tsv").string();
+  std::ofstream(path, std::ios::binary) << HEADER + "\r\n" + record(GOOD_IBAN, "7") + "\r\n";
   SepaConfig config;
   config.CSV_FILE = path;
   DebtorList list = read_transactions(config);
-  std::remove(path);
   ASSERT_EQ(list.count, 1u);
   EXPECT_EQ(list.transactions[0].remittance_text, "Beitrag");
   EXPECT_EQ(list.total, Amount::from_cents(700));
 }
 
-TEST(ReadTransactionsTest, ReportsAListThatCannotBeOpened) {
+TEST_F(ReadTransactionsTest, ReportsAListThatCannotBeOpened) {
   SepaConfig config;
   config.CSV_FILE = "gibt_es_nicht/liste.csv";
   try {

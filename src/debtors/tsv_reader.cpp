@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/text.h"
+
 namespace lastschrift {
 namespace {
 
@@ -17,10 +19,6 @@ bool is_field_end(char c) {
 // True when one of the eight bytes of `word` is below 14, as tab, LF and CR are.
 bool has_control_byte(std::uint64_t word) {
   return ((word - 0x0E0E0E0E0E0E0E0Eu) & ~word & HIGH_BITS) != 0;
-}
-
-bool is_line_break(char c) {
-  return c == '\n' || c == '\r';
 }
 
 // The first `byte` in [at, end), or end when there is none.

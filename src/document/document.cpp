@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "document/tree_arena.h"
 #include "document/xml_text.h"
 

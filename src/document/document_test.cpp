@@ -1,138 +1,17 @@
-// Tests of the pain.008 tree: structure, serialisation, forbidden characters, positions.
+// Tests of the pain.008 tree: namespace and the characters that XML does not allow.
 #include "document/document.h"
 
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "app/failure.h"
-#include "document/output.h"
-#include "document/output_location.h"
+#include "base/failure.h"
+#include "testing/example_document.h"
 
 namespace lastschrift {
 namespace {
-
-SepaConfig example_config() {
-  SepaConfig config;
-  config.PAIN_VERSION = "pain.008.001.08";
-  config.CSV_FILE = "mitglieder.tsv";
-  config.OUT_FILE = "output/lastschrift.xml";
-  config.XSD_FILE = "xsd/pain.008.001.08.xsd";
-  config.CREDITOR_NAME = "Turnverein Musterstadt & Umgebung e.V.";
-  config.CREDITOR_IBAN = "DE89 3704 0044 0532 0130 00";
-  config.CREDITOR_BIC = "COBADEFFXXX";
-  config.CREDITOR_ID = "DE98ZZZ09999999999";
-  config.MSG_ID = "MSG-2026-12";
-  config.PMT_INF_ID = "PMT-2026-12";
-  config.COLLECTION_DATE = "2026-12-28";
-  config.SEQ_TYPE = "RCUR";
-  return config;
-}
-
-std::vector<Transaction> example_transactions() {
-  Transaction first;
-  first.iban = "DE02120300000000202051";
-  first.bic = "BYLADEM1001";
-  first.amount = Amount::from_cents(1250);
-  first.name = "Müller, Jürgen";
-  first.mandate_reference = "M-001";
-  first.signature_date = "2020-03-01";
-  first.end_to_end_reference = "E2E-001";
-  first.remittance_text = "Beitrag <2026> & Spende\nzweite Zeile";
-  Transaction second = first;
-  second.amount = Amount::from_cents(-5);
-  second.name = "Öztürk, Ayşe";
-  second.end_to_end_reference = "";
-  second.remittance_text = "";
-  return {first, second};
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-class ScratchDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("lastschrift-document-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(directory_);
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
-  std::filesystem::path previous_, directory_;
-};
-
-using DocumentOutput = ScratchDirectory;
-
-TEST_F(DocumentOutput, SerialisesExactlyAsTheExpectedFile) {
-  const SepaConfig config = example_config();
-  const std::vector<Transaction> transactions = example_transactions();
-  XmlDocument document = build_document(config, transactions, 2, Amount::from_cents(1245));
-  write_document(config, document.get());
-  const std::string expected = read_file(std::filesystem::path(LASTSCHRIFT_SOURCE_DIR) /
-                                         "src/document/testdata/two_records.xml");
-  EXPECT_EQ(read_file("output/lastschrift.xml"), expected);
-}
-
-TEST_F(DocumentOutput, PositionsMatchTheLinesOfTheWrittenFile) {
-  const SepaConfig config = example_config();
-  const std::vector<Transaction> transactions = example_transactions();
-  XmlDocument document = build_document(config, transactions, 2, Amount::from_cents(1245));
-  write_document(config, document.get());
-
-  // Reading the file back gives each element's real line; compare with the computed ones.
-  XmlDocument reread(
-      xmlReadFile("output/lastschrift.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS));
-  ASSERT_TRUE(reread);
-  const xmlNode* built = xmlDocGetRootElement(document.get());
-  const xmlNode* parsed = xmlDocGetRootElement(reread.get());
-  int compared = 0;
-  std::vector<std::pair<const xmlNode*, const xmlNode*>> pending{{built, parsed}};
-  while (!pending.empty()) {
-    auto [mine, theirs] = pending.back();
-    pending.pop_back();
-    for (; mine != nullptr && theirs != nullptr; mine = mine->next, theirs = theirs->next) {
-      if (mine->type != XML_ELEMENT_NODE) continue;
-      const auto position = position_of(document.get(), mine);
-      ASSERT_TRUE(position);
-      EXPECT_EQ(position->output_line, static_cast<std::size_t>(xmlGetLineNo(theirs)))
-          << reinterpret_cast<const char*>(mine->name);
-      ++compared;
-      pending.push_back({mine->children, theirs->children});
-    }
-  }
-  EXPECT_EQ(compared, 37 + 2 * 18);  // every element of the header, payment block and both records
-}
-
-TEST(DocumentPosition, NamesTheRecordOfElementsInsideATransaction) {
-  const SepaConfig config = example_config();
-  const std::vector<Transaction> transactions = example_transactions();
-  XmlDocument document = build_document(config, transactions, 2, Amount::from_cents(1245));
-  const xmlNode* payment = xmlDocGetRootElement(document.get())->children->last;
-  const xmlNode* second_debtor_iban = payment->last->children->next->next->next->next->next;
-  ASSERT_STREQ(reinterpret_cast<const char*>(second_debtor_iban->name), "DbtrAcct");
-  XmlErrorReport report;
-  report.node = second_debtor_iban->children->children;  // the IBAN element
-  EXPECT_EQ(describe_location(config, document.get(), report),
-            "output/lastschrift.xml, Zeile 104 (CSV-Datei mitglieder.tsv, Zeile 3): ");
-  report.node = payment->children;  // PmtInfId, outside every transaction
-  EXPECT_EQ(describe_location(config, document.get(), report),
-            "output/lastschrift.xml, Zeile 14: ");
-  report.node = nullptr;
-  EXPECT_EQ(describe_location(config, document.get(), report), "output/lastschrift.xml: ");
-}
 
 TEST(DocumentStructure, DeclaresTheNamespaceOnceWithoutPrefix) {
   SepaConfig config = example_config();

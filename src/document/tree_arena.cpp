@@ -2,21 +2,20 @@
 #include "document/tree_arena.h"
 
 #include <libxml/xmlmemory.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/huge_pages.h"
+#include "platform/virtual_memory.h"
 
 namespace lastschrift {
 namespace {
 
-constexpr std::size_t kReservedBytes = std::size_t{64} << 30;  // address space only
-constexpr std::size_t kCommitStep = std::size_t{64} << 20;
-constexpr std::size_t kAlignment = 8;  // libxml2's structures hold nothing wider
+constexpr std::size_t RESERVED_BYTES = std::size_t{64} << 30;  // address space only
+constexpr std::size_t COMMIT_STEP = std::size_t{64} << 20;
+constexpr std::size_t ALIGNMENT = 8;  // libxml2's structures hold nothing wider
 
 // libxml2's hooks are process-wide, so the arena behind them is too.
 struct Region {
@@ -24,33 +23,36 @@ struct Region {
   char* used_end = nullptr;
   char* committed_end = nullptr;
   bool active = false;
+  bool refused = false;  // the system gave no address space: serve from the heap for good
 
   bool contains(const void* pointer) const {
     const char* p = static_cast<const char*>(pointer);
-    return base != nullptr && p >= base && p < base + kReservedBytes;
+    return base != nullptr && p >= base && p < base + RESERVED_BYTES;
   }
 
   bool reserve() {
-    void* start = ::mmap(nullptr, kReservedBytes, PROT_NONE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (start == MAP_FAILED) return false;
+    if (refused) return false;
+    void* start = reserve_address_space(RESERVED_BYTES);
+    if (start == nullptr) {
+      refused = true;
+      return false;
+    }
     base = used_end = committed_end = static_cast<char*>(start);
-    prefer_huge_pages(base, kReservedBytes);
+    prefer_huge_pages(base, RESERVED_BYTES);
     return true;
   }
 
   bool commit(std::size_t needed) {
     const std::size_t step =
-        std::max(kCommitStep, (needed + kCommitStep - 1) / kCommitStep * kCommitStep);
-    if (committed_end + step > base + kReservedBytes) return false;
-    if (::mprotect(committed_end, step, PROT_READ | PROT_WRITE) != 0) return false;
+        std::max(COMMIT_STEP, (needed + COMMIT_STEP - 1) / COMMIT_STEP * COMMIT_STEP);
+    if (committed_end + step > base + RESERVED_BYTES) return false;
+    if (!commit_memory(committed_end, step)) return false;
     committed_end += step;
     return true;
   }
 
   void* take(std::size_t size) {
-    const std::size_t rounded =
-        (std::max<std::size_t>(size, 1) + kAlignment - 1) & ~(kAlignment - 1);
+    const std::size_t rounded = (std::max<std::size_t>(size, 1) + ALIGNMENT - 1) & ~(ALIGNMENT - 1);
     if (base == nullptr && !reserve()) return nullptr;
     if (static_cast<std::size_t>(committed_end - used_end) < rounded && !commit(rounded)) {
       return nullptr;
@@ -97,7 +99,9 @@ void install_tree_arena() {
 }
 
 TreeArenaScope::TreeArenaScope() {
+#ifndef LASTSCHRIFT_TREE_ON_HEAP
   region.active = true;
+#endif
 }
 
 TreeArenaScope::~TreeArenaScope() {

@@ -12,7 +12,8 @@ void install_tree_arena();
 
 // While alive, libxml2's allocations come from the arena. Freeing arena memory is a no-op,
 // so only the long-lived tree should be built inside a scope; the region is returned when
-// the process ends.
+// the process ends. Built with LASTSCHRIFT_TREE_ON_HEAP (the sanitizer build), a scope
+// changes nothing, so that AddressSanitizer watches every block of the tree.
 class TreeArenaScope {
  public:
   TreeArenaScope();

@@ -63,6 +63,7 @@ TEST(TreeArena, KeepsContentAcrossReallocationAndServesTheHeapOutsideAScope) {
     xmlFree(other);  // a no-op inside the arena
     char* copy = xmlMemStrdup("kopie");
     EXPECT_STREQ(copy, "kopie");
+    xmlFree(copy);
   }
   // Outside a scope, reallocating arena memory moves it to the heap intact.
   auto* moved = static_cast<char*>(xmlRealloc(grown, 8192));

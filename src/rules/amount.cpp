@@ -5,25 +5,26 @@
 #include <cstddef>
 #include <optional>
 
-#include "app/failure.h"
+#include "base/failure.h"
+#include "base/text.h"
 #include "rules/unicode_text.h"
 
 namespace lastschrift {
 namespace {
 
 // Amounts must stay below 10^28 cents: 28 significant digits, 26 of them before the point.
-constexpr int kMaxCentDigits = 28;
+constexpr int MAX_CENT_DIGITS = 28;
 
 constexpr __int128 power_of_ten(int exponent) {
   __int128 result = 1;
   for (int i = 0; i < exponent; ++i) result *= 10;
   return result;
 }
-constexpr __int128 kCentLimit = power_of_ten(kMaxCentDigits);
+constexpr __int128 CENT_LIMIT = power_of_ten(MAX_CENT_DIGITS);
 
 // Exponents beyond this magnitude are clamped: any value that large already puts every
 // mantissa far outside the range of amounts, or rounds it to zero.
-constexpr __int128 kExponentClamp = power_of_ten(30);
+constexpr __int128 EXPONENT_CLAMP = power_of_ten(30);
 
 // The pieces of a syntactically valid number.
 struct NumberText {
@@ -33,10 +34,6 @@ struct NumberText {
   bool exponent_negative = false;
   std::string_view exponent_digits;
 };
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 void skip_white_space(std::string_view text, std::size_t& pos) {
   while (std::size_t length = white_space_length(text, pos)) pos += length;
@@ -52,7 +49,7 @@ bool read_sign(std::string_view text, std::size_t& pos) {
 
 std::string_view read_digits(std::string_view text, std::size_t& pos) {
   const std::size_t start = pos;
-  while (pos < text.size() && is_digit(text[pos])) ++pos;
+  while (pos < text.size() && is_ascii_digit(text[pos])) ++pos;
   return text.substr(start, pos - start);
 }
 
@@ -86,15 +83,15 @@ std::optional<NumberText> split_number(std::string_view text) {
   return number;
 }
 
-// The exponent's value, clamped to +-kExponentClamp.
+// The exponent's value, clamped to +-EXPONENT_CLAMP.
 __int128 exponent_value(const NumberText& number) {
   std::string_view digits = number.exponent_digits;
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
-  __int128 value = kExponentClamp;
+  __int128 value = EXPONENT_CLAMP;
   if (digits.size() <= 30) {
     value = 0;
     for (char c : digits) value = value * 10 + (c - '0');
-    value = std::min(value, kExponentClamp);
+    value = std::min(value, EXPONENT_CLAMP);
   }
   return number.exponent_negative ? -value : value;
 }
@@ -132,7 +129,7 @@ std::optional<__int128> rounded_cents(const NumberText& number) {
   const __int128 shift =
       exponent_value(number) - static_cast<__int128>(number.fraction_digits.size()) + 2;
   const __int128 kept = significant + shift;
-  if (kept > kMaxCentDigits) return std::nullopt;
+  if (kept > MAX_CENT_DIGITS) return std::nullopt;
   if (kept < 0) return 0;
   __int128 cents = 0;
   for (__int128 i = 0; i < kept; ++i) {
@@ -142,7 +139,7 @@ std::optional<__int128> rounded_cents(const NumberText& number) {
   // Everything dropped is below half a cent unless its first digit is 5 or more; a tie
   // (exactly 5 followed by zeros) rounds away from zero as well.
   if (kept < significant && digits.at(first + static_cast<std::size_t>(kept)) >= 5) ++cents;
-  if (cents >= kCentLimit) return std::nullopt;
+  if (cents >= CENT_LIMIT) return std::nullopt;
   return cents;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/failure.h"
-#include "app/failure_testing.h"
+#include "base/failure.h"
+#include "testing/failure_of.h"
 
 namespace lastschrift {
 namespace {

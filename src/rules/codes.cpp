@@ -5,32 +5,27 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/text.h"
+
 namespace lastschrift {
 namespace {
 
-constexpr std::size_t kMinIbanLength = 15;
-constexpr std::size_t kMaxIbanLength = 34;
+constexpr std::size_t MIN_IBAN_LENGTH = 15;
+constexpr std::size_t MAX_IBAN_LENGTH = 34;
 
 // An IBAN after spaces are removed and letters upper-cased, in a fixed buffer so that the
 // check allocates nothing.
 struct NormalisedIban {
-  std::array<char, kMaxIbanLength> chars{};
+  std::array<char, MAX_IBAN_LENGTH> chars{};
   std::size_t length = 0;
 
   // Appends `text`; false when the IBAN would grow beyond the longest allowed length.
   bool append(std::string_view text) {
-    if (text.size() > kMaxIbanLength - length) return false;
+    if (text.size() > MAX_IBAN_LENGTH - length) return false;
     for (char c : text) chars[length++] = c;
     return true;
   }
 };
-
-bool is_upper_letter(char c) {
-  return c >= 'A' && c <= 'Z';
-}
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The non-ASCII characters whose full Unicode upper-case form consists of ASCII letters
 // only (sharp s, dotless i, long s and the Latin ligatures), as UTF-8 with their upper case.
@@ -38,7 +33,7 @@ struct UpperCaseToAscii {
   std::string_view utf8;
   std::string_view upper;
 };
-constexpr std::array<UpperCaseToAscii, 10> kUpperCaseToAscii{{
+constexpr std::array<UpperCaseToAscii, 10> UPPER_CASE_TO_ASCII{{
     {"\xC3\x9F", "SS"},
     {"\xC4\xB1", "I"},
     {"\xC5\xBF", "S"},
@@ -54,7 +49,7 @@ constexpr std::array<UpperCaseToAscii, 10> kUpperCaseToAscii{{
 // Appends the upper case of the non-ASCII character starting at `pos` and advances `pos`
 // past it; false when that upper case is not made of letters A to Z alone.
 bool append_non_ascii(std::string_view text, std::size_t& pos, NormalisedIban& iban) {
-  for (const auto& entry : kUpperCaseToAscii) {
+  for (const auto& entry : UPPER_CASE_TO_ASCII) {
     if (text.substr(pos, entry.utf8.size()) == entry.utf8) {
       pos += entry.utf8.size();
       return iban.append(entry.upper);
@@ -76,8 +71,8 @@ bool normalise_iban(std::string_view text, NormalisedIban& iban) {
     ++pos;
     if (c == ' ') continue;
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!is_upper_letter(c) && !is_digit(c)) return false;
-    if (iban.length == kMaxIbanLength) return false;
+    if (!is_ascii_upper(c) && !is_ascii_digit(c)) return false;
+    if (iban.length == MAX_IBAN_LENGTH) return false;
     iban.chars[iban.length++] = c;
   }
   return true;
@@ -87,9 +82,9 @@ bool normalise_iban(std::string_view text, NormalisedIban& iban) {
 // two-digit number (A = 10 ... Z = 35). The number is reduced modulo 97 only when another
 // step could overflow 64 bits, which keeps the remainder exact at a fraction of the cost.
 std::uint64_t add_to_number(std::uint64_t number, char c) {
-  constexpr std::uint64_t kReduceAbove = 1'000'000'000'000'000;  // 10^15; 10^17 + 35 fits
-  if (number >= kReduceAbove) number %= 97;
-  if (is_digit(c)) return number * 10 + static_cast<std::uint64_t>(c - '0');
+  constexpr std::uint64_t REDUCE_ABOVE = 1'000'000'000'000'000;  // 10^15; 10^17 + 35 fits
+  if (number >= REDUCE_ABOVE) number %= 97;
+  if (is_ascii_digit(c)) return number * 10 + static_cast<std::uint64_t>(c - '0');
   return number * 100 + static_cast<std::uint64_t>(c - 'A' + 10);
 }
 
@@ -107,14 +102,14 @@ std::uint64_t mod97_of_rearranged(const NormalisedIban& iban) {
 bool validate_iban(std::string_view text) {
   NormalisedIban iban;
   if (!normalise_iban(text, iban)) return false;
-  if (iban.length < kMinIbanLength) return false;
+  if (iban.length < MIN_IBAN_LENGTH) return false;
   return mod97_of_rearranged(iban) == 1;
 }
 
 bool validate_bic(std::string_view text) {
   if (text.size() < 8 || text.size() > 11) return false;
   for (char c : text) {
-    if (!is_upper_letter(c) && !is_digit(c)) return false;
+    if (!is_ascii_upper(c) && !is_ascii_digit(c)) return false;
   }
   return true;
 }

@@ -103,6 +103,34 @@ TEST(ValidateIban, NonAsciiLettersCountByTheirUpperCase) {
   for (const auto& c : cases) EXPECT_EQ(validate_iban(c.text), c.expected) << '"' << c.text << '"';
 }
 
+TEST(ValidateIban, LongSAndLatinLigaturesCountByTheirFullUpperCase) {
+  // Each IBAN is valid in the ASCII form; written with the character, it stays valid only
+  // when the character is upper-cased to exactly those letters.
+  struct LigatureCase {
+    const char* character;
+    const char* ascii_iban;
+  };
+  const LigatureCase cases[] = {
+      {"\xC5\xBF", "DE15S0000000000000000"},        // long s
+      {"\xEF\xAC\x80", "DE88FF0000000000000000"},   // ff
+      {"\xEF\xAC\x81", "DE13FI0000000000000000"},   // fi
+      {"\xEF\xAC\x82", "DE35FL0000000000000000"},   // fl
+      {"\xEF\xAC\x83", "DE33FFI0000000000000000"},  // ffi
+      {"\xEF\xAC\x84", "DE55FFL0000000000000000"},  // ffl
+      {"\xEF\xAC\x85", "DE24ST0000000000000000"},   // long s t
+      {"\xEF\xAC\x86", "DE24ST0000000000000000"},   // st
+  };
+  for (const LigatureCase& c : cases) {
+    const std::string ascii = c.ascii_iban;
+    const std::size_t letters = ascii.find('0', 4) - 4;
+    const std::string written = ascii.substr(0, 4) + c.character + ascii.substr(4 + letters);
+    EXPECT_TRUE(validate_iban(ascii)) << ascii;
+    EXPECT_TRUE(validate_iban(written)) << written;
+    // The same character in front of another letter's check digits fails.
+    EXPECT_FALSE(validate_iban("DE00" + written.substr(4))) << written;
+  }
+}
+
 TEST(ValidateBic, AcceptsEightToElevenUpperCaseLettersAndDigits) {
   const CheckCase cases[] = {
       {"COBADEFF", true},         {"COBADEFFXXX", true}, {"COBADEFF1", true},  {"COBADEFF12", true},

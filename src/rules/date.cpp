@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "app/failure.h"
+#include "base/failure.h"
+#include "base/text.h"
 
 namespace lastschrift {
 namespace {
@@ -15,10 +16,6 @@ struct Date {
   int day = 0;
 };
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // The value of a field of one or two digits, or of one digit after a single space when
 // `space_allowed`; nothing for any other field.
 std::optional<int> small_number(std::string_view field, bool space_allowed) {
@@ -26,7 +23,7 @@ std::optional<int> small_number(std::string_view field, bool space_allowed) {
   if (field.empty() || field.size() > 2) return std::nullopt;
   int value = 0;
   for (char c : field) {
-    if (!is_digit(c)) return std::nullopt;
+    if (!is_ascii_digit(c)) return std::nullopt;
     value = value * 10 + (c - '0');
   }
   return value;
@@ -36,7 +33,7 @@ std::optional<int> four_digit_year(std::string_view field) {
   if (field.size() != 4) return std::nullopt;
   int value = 0;
   for (char c : field) {
-    if (!is_digit(c)) return std::nullopt;
+    if (!is_ascii_digit(c)) return std::nullopt;
     value = value * 10 + (c - '0');
   }
   return value;
@@ -60,9 +57,9 @@ bool is_leap_year(int year) {
 }
 
 int days_in_month(int year, int month) {
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month == 2 && is_leap_year(year)) return 29;
-  return kDays[month - 1];
+  return DAYS[month - 1];
 }
 
 bool exists(const Date& date) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/failure.h"
+#include "base/failure.h"
 
 namespace lastschrift {
 namespace {

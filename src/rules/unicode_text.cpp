@@ -4,14 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/text.h"
+
 namespace lastschrift {
 namespace {
 
 constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
-
-bool is_continuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
 
 // The length of the valid multi-byte sequence starting at `at`, or 0 when it is invalid.
 // The second byte's range excludes overlong forms, surrogates and values above U+10FFFF.
@@ -35,7 +33,7 @@ std::size_t multibyte_length(const unsigned char* at, const unsigned char* end) 
   if (static_cast<std::size_t>(end - at) < length) return 0;
   if (at[1] < second_min || at[1] > second_max) return 0;
   for (std::size_t i = 2; i < length; ++i) {
-    if (!is_continuation(at[i])) return 0;
+    if (!is_utf8_continuation_byte(static_cast<char>(at[i]))) return 0;
   }
   return length;
 }

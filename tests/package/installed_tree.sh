@@ -5,6 +5,7 @@
 # The files an installation consists of, relative to the installation prefix.
 INSTALLED_FILES="bin/lastschrift
 share/doc/lastschrift/examples/config.ini
+share/doc/lastschrift/examples/mitglieder.ods
 share/doc/lastschrift/examples/mitglieder.tsv
 share/doc/lastschrift/examples/xsd/README.md
 share/doc/lastschrift/examples/xsd/pain.008.001.08.xsd
@@ -28,6 +29,8 @@ check_installed_tree() {
   cmp -s "$examples/config.ini" "$source_dir/examples/config.ini" || fail "config.ini differs"
   cmp -s "$examples/mitglieder.tsv" "$source_dir/examples/mitglieder.tsv" ||
     fail "mitglieder.tsv differs"
+  cmp -s "$examples/mitglieder.ods" "$source_dir/examples/mitglieder.ods" ||
+    fail "mitglieder.ods differs"
   local schema_file
   for schema_file in README.md pain.008.001.08.xsd pain.008.001.10.xsd; do
     cmp -s "$examples/xsd/$schema_file" "$source_dir/xsd/$schema_file" ||
@@ -47,7 +50,7 @@ convert_installed_example() {
   (cd "$work" && "$binary" >"$scratch/stdout" 2>"$scratch/stderr") || status=$?
   local expected_summary
   expected_summary=$(printf '%s\n' "✅ SEPA-Datei erfolgreich erstellt" \
-    "📄 Version: pain.008.001.08" "🔢 Buchungen: 4" "💶 Summe: 180.50 EUR")
+    "📄 Version: pain.008.001.08" "🔢 Buchungen: 5" "💶 Summe: 1180.50 EUR")
   if ! cmp -s "$scratch/stdout" <(echo "$expected_summary"); then
     echo "--- expected"; echo "$expected_summary"; echo "--- actual"; cat "$scratch/stdout"
     fail "the installed binary printed another summary"

@@ -34,7 +34,7 @@ done <<<"$messages"
 [ "$missing" -eq 0 ] || fail "the manual page lacks failure message texts"
 
 # Each configuration key the program takes and each required column has its own entry.
-keys=$(grep -ohE '(take\(ini|ini\.get\(kSection), "[A-Z_]+"' "$source_dir"/src/config/*.cpp |
+keys=$(grep -ohE '(take\(ini|ini\.get\(SECTION), "[A-Z_]+"' "$source_dir"/src/config/*.cpp |
   sed 's/.*"\(.*\)"/\1/' | sort -u)
 columns=$(sed -n '/REQUIRED_COLUMNS\[\] = {/,/};/p' "$source_dir/src/debtors/transactions.h" |
   grep -o '"[^"]*"' | tr -d '"')

@@ -1,0 +1,10 @@
+# Reads fuzz/targets.txt into FUZZ_TARGETS (names) and FUZZ_TARGET_LAYER_<name>.
+file(STRINGS ${PROJECT_SOURCE_DIR}/fuzz/targets.txt fuzz_target_lines REGEX "^[a-z]")
+set(FUZZ_TARGETS "")
+foreach(line IN LISTS fuzz_target_lines)
+  string(REPLACE " " ";" fields "${line}")
+  list(GET fields 0 name)
+  list(GET fields 1 layer)
+  list(APPEND FUZZ_TARGETS ${name})
+  set(FUZZ_TARGET_LAYER_${name} ${layer})
+endforeach()

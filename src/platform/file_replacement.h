@@ -1,0 +1,28 @@
+// Replacing a file so that a failed or interrupted write never leaves it truncated.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/output_sink.h"
+
+namespace lastschrift {
+
+// When the temporary file gets a name: where the file system allows it, only once it is
+// complete, just before the rename (so that not even SIGKILL or a power cut can leave it
+// behind); or from the start, which every file system allows and tests can choose.
+enum class TemporaryName { when_complete, from_the_start };
+
+// Writes the file at `path` anew: `produce` fills a temporary file in the same directory,
+// which is then flushed to disk and renamed over `path`, and the directory is flushed too.
+// The new file keeps the permission bits and, where allowed, the group of the file it
+// replaces; a file that is new gets the permissions of any new file (0666 less the umask).
+// A symbolic link at `path` is written through: its target is replaced in the target's
+// directory and the link stays. On any failure, and on an interruption (see
+// handle_interruptions), the temporary file is removed and an earlier file at `path` stays
+// as it was; a failure ends the run naming `path`.
+void replace_file(const std::string& path, const std::function<void(FileSink&)>& produce,
+                  WriteFunction write_function = write_to_file,
+                  TemporaryName naming = TemporaryName::when_complete);
+
+}  // namespace lastschrift

@@ -1,0 +1,29 @@
+// Reserved address space and transparent huge pages through mmap, mprotect and madvise.
+#include <sys/mman.h>
+
+#include <cstdint>
+
+#include "platform/virtual_memory.h"
+
+namespace lastschrift {
+
+void* reserve_address_space(std::size_t size) {
+  void* start =
+      ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return start == MAP_FAILED ? nullptr : start;
+}
+
+bool commit_memory(void* start, std::size_t size) {
+  return ::mprotect(start, size, PROT_READ | PROT_WRITE) == 0;
+}
+
+void prefer_huge_pages(const void* data, std::size_t size) {
+  constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+  const std::uintptr_t last = (start + size) & ~(HUGE_PAGE - 1);
+  if (last <= first) return;
+  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+}  // namespace lastschrift

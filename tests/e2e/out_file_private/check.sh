@@ -1,0 +1,2 @@
+# The new file is as private as the one it replaced.
+[ "$(stat -c %a output/lastschrift.xml)" = 600 ]
