@@ -46,7 +46,7 @@ void copy_into(const fs::path& source, const fs::path& target) {
   fs::copy_file(source, target, fs::copy_options::overwrite_existing, failure);
   if (failure) {
     throw GeneratorError("Kann " + source.string() + " nicht nach " + target.string() +
-                         " kopieren: " + lastschrift::system_error_text(failure.value()));
+                         " kopieren: " + lastschrift::system_error_text(failure));
   }
 }
 
@@ -55,7 +55,7 @@ void make_directory(const fs::path& path) {
   fs::create_directories(path, failure);
   if (failure) {
     throw GeneratorError("Kann Verzeichnis " + path.string() +
-                         " nicht anlegen: " + lastschrift::system_error_text(failure.value()));
+                         " nicht anlegen: " + lastschrift::system_error_text(failure));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "document/xml_library.h"
 #include "output/document_writer.h"
 #include "output/schema_check.h"
+#include "platform/console.h"
 #include "platform/interruption.h"
 #include "rules/amount.h"
 
@@ -60,6 +61,7 @@ int status_after_printing(int status) {
 }  // namespace
 
 int run() {
+  prepare_console();
   handle_interruptions("❌ Abgebrochen durch das Signal ");
   prepare_xml_library();
   try {

@@ -22,7 +22,7 @@ void create_output_directory() {
     error("Verzeichnis output kann nicht angelegt werden: eine Datei dieses Namens ist im Weg");
   }
   if (failure) {
-    error("Verzeichnis output kann nicht angelegt werden: " + system_error_text(failure.value()));
+    error("Verzeichnis output kann nicht angelegt werden: " + system_error_text(failure));
   }
 }
 

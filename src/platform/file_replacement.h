@@ -10,17 +10,24 @@ namespace lastschrift {
 
 // When the temporary file gets a name: where the file system allows it, only once it is
 // complete, just before the rename (so that not even SIGKILL or a power cut can leave it
-// behind); or from the start, which every file system allows and tests can choose.
+// behind); or from the start, which every file system allows and tests can choose. Windows
+// has no unnamed files: there it always has its (hidden) name from the start.
 enum class TemporaryName { when_complete, from_the_start };
 
 // Writes the file at `path` anew: `produce` fills a temporary file in the same directory,
-// which is then flushed to disk and renamed over `path`, and the directory is flushed too.
-// The new file keeps the permission bits and, where allowed, the group of the file it
-// replaces; a file that is new gets the permissions of any new file (0666 less the umask).
-// A symbolic link at `path` is written through: its target is replaced in the target's
-// directory and the link stays. On any failure, and on an interruption (see
-// handle_interruptions), the temporary file is removed and an earlier file at `path` stays
-// as it was; a failure ends the run naming `path`.
+// which is then flushed to disk and renamed over `path` in one step. On any failure, and on
+// an interruption (see handle_interruptions), the temporary file is removed and an earlier
+// file at `path` stays as it was; a failure ends the run naming `path`.
+// On POSIX systems the directory is flushed too; the new file keeps the permission bits
+// and, where allowed, the group of the file it replaces, and a file that is new gets the
+// permissions of any new file (0666 less the umask); a symbolic link at `path` is written
+// through: its target is replaced in the target's directory and the link stays.
+// On Windows the temporary file is hidden, and the rename is written through to the disk;
+// the new file has the access rights of any new file in that directory; an earlier file
+// with the read-only attribute is not replaced ("die vorhandene Datei ist
+// schreibgeschützt"), nor one that another program holds open ("die Datei ist in einem
+// anderen Programm geöffnet (etwa Excel); bitte dort schließen"); a symbolic link at `path`
+// is replaced itself.
 void replace_file(const std::string& path, const std::function<void(FileSink&)>& produce,
                   WriteFunction write_function = write_to_file,
                   TemporaryName naming = TemporaryName::when_complete);

@@ -1,4 +1,4 @@
-// How the process meets signals from outside while it runs.
+// How the process meets interruptions from outside while it runs.
 #pragma once
 
 #include <string>
@@ -6,11 +6,14 @@
 namespace lastschrift {
 
 // From now on, a closed pipe on standard output is a failed write (which the caller
-// notices) instead of the end of the process; and an interruption (Ctrl-C, SIGTERM,
-// SIGHUP or the console closing; one that the caller ignores stays ignored) removes the
-// temporary output file not yet renamed into place, writes `line_start` followed by the
-// signal's name and a line break to standard output, and ends the process with exit
-// status 1. Call once, before any other phase.
+// notices) instead of the end of the process; and an interruption removes the temporary
+// output file not yet renamed into place, writes `line_start` followed by the
+// interruption's name and a line break to standard output, and ends the process with exit
+// status 1. Interruptions are, on POSIX systems, the signals SIGINT ("SIGINT (Strg+C)"),
+// SIGTERM and SIGHUP (the terminal closing); on Windows the console's Ctrl+C ("Strg+C"),
+// Ctrl+Break ("Strg+Pause"), closing the window ("zum Schließen des Fensters"), logging off
+// ("zum Abmelden") and shutting down ("zum Herunterfahren"). One that the caller made the
+// process ignore stays ignored. Call once, from the main thread, before any other phase.
 void handle_interruptions(const std::string& line_start);
 
 // For replace_file: `path` names a temporary file that an interruption must remove, until

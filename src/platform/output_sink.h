@@ -11,7 +11,8 @@ namespace lastschrift {
 // with errno set. write_to_file in the program, a failing stand-in in tests.
 using WriteFunction = std::ptrdiff_t (*)(int file, const void* data, std::size_t size);
 
-// The system's write call on the open file `file`.
+// The system's write call on the open file `file` (a file descriptor; on Windows a C runtime
+// descriptor, whose handle is written with WriteFile), at most INT_MAX bytes at a time.
 std::ptrdiff_t write_to_file(int file, const void* data, std::size_t size);
 
 // Buffered output to an open file; remembers the first failure instead of throwing,

@@ -46,4 +46,9 @@ std::string system_error_text(int error_number) {
   }
 }
 
+// On POSIX systems the system's own error numbers are errno values.
+std::string system_error_text(const std::error_code& failure) {
+  return system_error_text(failure.value());
+}
+
 }  // namespace lastschrift

@@ -1,0 +1,186 @@
+// Writing a file through a hidden temporary one in the same directory and MoveFileExW,
+// with the wide-character calls (paths are UTF-8 inside the program).
+#include <io.h>
+
+#include <cerrno>
+#include <random>
+
+#include "base/failure.h"
+#include "platform/file_replacement.h"
+#include "platform/interruption.h"
+#include "platform/system_error.h"
+#include "platform/windows_support_windows.h"
+
+namespace lastschrift {
+namespace {
+
+constexpr int NAME_ATTEMPTS = 100;
+
+[[noreturn]] void fail_writing(const std::string& path, int error_number) {
+  error("Ausgabedatei " + path +
+        " kann nicht geschrieben werden: " + system_error_text(error_number));
+}
+
+// Where the directory part of `path` ends: after its last '/', '\' or drive letter's ':'.
+std::size_t file_name_start(const std::string& path) {
+  const std::size_t separator = path.find_last_of("/\\:");
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
+std::wstring wide_or_fail(const std::string& text, const std::string& path) {
+  std::optional<std::wstring> wide = wide_text(text);
+  if (!wide) fail_writing(path, NAME_NOT_UTF8_ERROR);
+  return *wide;
+}
+
+std::string random_suffix(std::mt19937_64& random) {
+  constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) suffix += LETTERS[random() % (sizeof LETTERS - 1)];
+  return suffix;
+}
+
+// What stands at `target` must be a file that may be replaced, or nothing. A read-only file
+// is not replaced: on Windows that attribute is the user's own "do not change this file"
+// (set in the file's properties), so the run ends with a line that says so instead of
+// clearing it. 0, or the errno value that tells why not.
+int check_earlier_file(const std::wstring& target) {
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = ::GetLastError();
+    // No file yet is the usual case; a missing directory shows when the temporary is made.
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+               ? 0
+               : errno_from_windows_error(code);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return READ_ONLY_FILE_ERROR;
+  return 0;
+}
+
+// Why MoveFileExW could not put the new file in place of `target`. Windows says "access
+// denied" also when another program (Excel, an editor) holds the file open without letting
+// it be deleted: a handle that asks for deletion tells that case by a sharing violation.
+int replacement_failure(const std::wstring& target, DWORD code) {
+  if (code != ERROR_ACCESS_DENIED) return errno_from_windows_error(code);
+  if (const int earlier = check_earlier_file(target)) return earlier;
+  WindowsHandle probe(::CreateFileW(target.c_str(), DELETE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+  if (!probe.is_open() && ::GetLastError() == ERROR_SHARING_VIOLATION) return FILE_HELD_OPEN_ERROR;
+  return EACCES;
+}
+
+// The new content until it is in place, in a hidden file with a name beside the target
+// from the start: Windows has no unnamed files. It is open to deletion (FILE_SHARE_DELETE)
+// so that the interruption handler can remove it while it is still being written.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& target)
+      : hidden_prefix_(target.substr(0, file_name_start(target)) + "." +
+                       target.substr(file_name_start(target)) + ".tmp-") {
+    error_ = with_fresh_name([&](const std::wstring& name) {
+      const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) return ::GetLastError();
+      // The C runtime descriptor only carries the handle to the sink; no text mode is asked for.
+      fd_ = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
+      if (fd_ >= 0) return DWORD{ERROR_SUCCESS};
+      ::CloseHandle(handle);
+      ::DeleteFileW(name.c_str());
+      return DWORD{ERROR_TOO_MANY_OPEN_FILES};
+    });
+  }
+
+  ~TemporaryFile() {
+    close();
+    if (!wide_name_.empty()) ::DeleteFileW(wide_name_.c_str());
+    forget_file_to_remove();
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  // The open file's C runtime descriptor, or -1 with error() telling why it could not be made.
+  int fd() const { return fd_; }
+  int error() const { return error_; }
+
+  // Gives the finished file the attributes of any new file and flushes it to the disk.
+  int finish() {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd_));
+    FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+    basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+    if (!::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)) {
+      return last_windows_error();
+    }
+    return ::FlushFileBuffers(handle) ? 0 : last_windows_error();
+  }
+
+  // Closes the file and moves it over `target`, the move itself written through to the
+  // disk (a directory cannot be flushed on Windows); errno value on failure, else 0.
+  int put_in_place(const std::wstring& target) {
+    if (!close()) return errno;
+    if (!::MoveFileExW(wide_name_.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return replacement_failure(target, ::GetLastError());
+    }
+    wide_name_.clear();
+    forget_file_to_remove();
+    return 0;
+  }
+
+ private:
+  bool close() {
+    if (fd_ < 0) return true;
+    const int closed = ::_close(fd_);
+    fd_ = -1;
+    return closed == 0;
+  }
+
+  // Tries fresh hidden names beside the target until `make` creates a file under one. Each
+  // name is known to the interruption handler before the file can exist under it.
+  template <typename Make>
+  int with_fresh_name(Make make) {
+    std::mt19937_64 random(std::random_device{}());
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+      const std::string name = hidden_prefix_ + random_suffix(random);
+      const std::optional<std::wstring> wide = wide_text(name);
+      if (!wide) return NAME_NOT_UTF8_ERROR;
+      remember_file_to_remove(name);
+      const DWORD failure = make(*wide);
+      if (failure == ERROR_SUCCESS) {
+        wide_name_ = *wide;
+        return 0;
+      }
+      forget_file_to_remove();
+      if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) {
+        return errno_from_windows_error(failure);
+      }
+    }
+    return EEXIST;
+  }
+
+  std::string hidden_prefix_;
+  std::wstring wide_name_;  // empty once the file is in place
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+}  // namespace
+
+// Windows has no unnamed files: whichever naming is asked for, the temporary file has its
+// hidden name from the start. A symbolic link at `path` is replaced itself, not followed.
+void replace_file(const std::string& path, const std::function<void(FileSink&)>& produce,
+                  WriteFunction write_function, TemporaryName) {
+  const std::wstring target = wide_or_fail(path, path);
+  if (const int earlier = check_earlier_file(target)) fail_writing(path, earlier);
+  TemporaryFile temporary(path);
+  if (temporary.fd() < 0) fail_writing(path, temporary.error());
+
+  FileSink sink(temporary.fd(), write_function);
+  produce(sink);
+  if (!sink.flush()) fail_writing(path, sink.failure());
+  if (const int failure = temporary.finish()) fail_writing(path, failure);
+  if (const int failure = temporary.put_in_place(target)) fail_writing(path, failure);
+}
+
+}  // namespace lastschrift
