@@ -1,40 +1,21 @@
-// Tests that replacing a file never leaves it truncated, loses the earlier one, or changes
-// what the user set up around it (permissions, a symbolic link), even when interrupted.
+// Tests that replacing a file never leaves it truncated or loses the earlier one, and that
+// names in UTF-8 reach the file system as they are, on every system.
 #include "platform/file_replacement.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "base/failure.h"
-#include "platform/interruption.h"
 #include "testing/failure_of.h"
-#include "testing/scratch_directory.h"
+#include "testing/file_replacement_fixture.h"
 
 namespace lastschrift {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-mode_t permissions_of(const std::string& path) {
-  struct stat status {};
-  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
-}
 
 std::size_t bytes_accepted_before_failure = 0;
 
@@ -47,96 +28,6 @@ std::ptrdiff_t write_until_disk_is_full(int file, const void* data, std::size_t 
   const std::size_t taken = std::min(size, bytes_accepted_before_failure);
   bytes_accepted_before_failure -= taken;
   return write_to_file(file, data, taken);
-}
-
-// Large enough to pass through the sink's buffer several times.
-std::string big_content() {
-  std::string content;
-  for (int i = 0; i < 300000; ++i) content += "line " + std::to_string(i) + "\n";
-  return content;
-}
-
-void write_in_pieces(FileSink& sink, const std::string& content) {
-  for (std::size_t at = 0; at < content.size(); at += 1000) {
-    sink.append(content.data() + at, std::min<std::size_t>(1000, content.size() - at));
-  }
-}
-
-const TemporaryName BOTH_NAMINGS[] = {TemporaryName::when_complete, TemporaryName::from_the_start};
-
-class FileReplacement : public ScratchDirectory {
- protected:
-  void SetUp() override {
-    ScratchDirectory::SetUp();
-    target_ = (directory() / "out.xml").string();
-  }
-
-  std::size_t files_in_directory() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory()), {}));
-  }
-
-  std::string target_;
-};
-
-TEST_F(FileReplacement, KeepsThePermissionsOfTheFileItReplacesAndGivesANewOneTheUsual) {
-  const std::string content = big_content();
-  const mode_t previous_mask = ::umask(022);
-  replace_file(target_, [&](FileSink& sink) { write_in_pieces(sink, content); });
-  EXPECT_EQ(read_file(target_), content);
-  EXPECT_EQ(permissions_of(target_), 0644u);
-  for (TemporaryName naming : BOTH_NAMINGS) {
-    for (mode_t earlier : {mode_t{0600}, mode_t{0400}, mode_t{0640}}) {
-      ASSERT_EQ(::chmod(target_.c_str(), earlier), 0);
-      replace_file(
-          target_, [](FileSink& sink) { sink.append("neu", 3); }, write_to_file, naming);
-      EXPECT_EQ(read_file(target_), "neu");
-      EXPECT_EQ(permissions_of(target_), earlier);
-      EXPECT_EQ(files_in_directory(), 1u);
-    }
-  }
-  ::umask(previous_mask);
-}
-
-TEST_F(FileReplacement, WritesThroughSymbolicLinksAndKeepsThem) {
-  fs::create_directories(directory() / "upload");
-  const fs::path real = directory() / "upload" / "lastschrift.xml";
-  std::ofstream(real) << "earlier";
-  ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
-  fs::create_symlink("upload/lastschrift.xml", directory() / "relative.xml");
-  fs::create_symlink(directory() / "relative.xml", target_);  // a link to a link
-  replace_file(target_, [](FileSink& sink) { sink.append("neu", 3); });
-  EXPECT_TRUE(fs::is_symlink(target_));
-  EXPECT_TRUE(fs::is_symlink(directory() / "relative.xml"));
-  EXPECT_EQ(read_file(real), "neu");
-  EXPECT_EQ(permissions_of(real.string()), 0600u);
-  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(real.parent_path()), {})),
-            1u);
-
-  // A link whose target does not exist yet creates the target.
-  const fs::path dangling = directory() / "neu.xml";
-  fs::create_symlink("upload/spaeter.xml", dangling);
-  replace_file(dangling.string(), [](FileSink& sink) { sink.append("x", 1); });
-  EXPECT_TRUE(fs::is_symlink(dangling));
-  EXPECT_EQ(read_file(directory() / "upload" / "spaeter.xml"), "x");
-
-  const fs::path loop = directory() / "schleife.xml";
-  fs::create_symlink("schleife.xml", loop);
-  EXPECT_EQ(failure_of([&] { replace_file(loop.string(), [](FileSink&) {}); }),
-            "Ausgabedatei " + loop.string() +
-                " kann nicht geschrieben werden: zu viele symbolische Verknüpfungen");
-}
-
-TEST_F(FileReplacement, TheNewContentHasNoNameUntilItIsComplete) {
-  std::ofstream(target_) << "earlier";
-  std::size_t files_while_writing = 0;
-  replace_file(target_, [&](FileSink& sink) {
-    sink.append("neu", 3);
-    sink.flush();
-    files_while_writing = files_in_directory();
-  });
-  if (files_while_writing == 2) GTEST_SKIP() << "this file system has no unnamed files (O_TMPFILE)";
-  EXPECT_EQ(files_while_writing, 1u);
-  EXPECT_EQ(read_file(target_), "neu");
 }
 
 TEST_F(FileReplacement, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
@@ -188,56 +79,29 @@ TEST_F(FileReplacement, ReportsAMissingDirectoryAndATargetThatIsADirectory) {
   }
 }
 
-// A child process writes the file and is interrupted by `signal_number` halfway; its
-// standard output comes back through a pipe.
-struct InterruptedChild {
-  int status = 0;
-  std::string output;
-};
-
-InterruptedChild interrupt_while_writing(const std::string& target, TemporaryName naming,
-                                         int signal_number) {
-  int pipe_ends[2];
-  EXPECT_EQ(::pipe(pipe_ends), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(pipe_ends[1], STDOUT_FILENO);
-    handle_interruptions("❌ Abgebrochen durch das Signal ");
-    replace_file(
-        target,
-        [&](FileSink& sink) {
-          sink.append("halb", 4);
-          sink.flush();
-          ::raise(signal_number);
-        },
-        write_to_file, naming);
-    ::_exit(0);  // not reached: the handler ends the process
-  }
-  ::close(pipe_ends[1]);
-  InterruptedChild result;
-  char buffer[256];
-  ssize_t got;
-  while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
-    result.output.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(pipe_ends[0]);
-  ::waitpid(child, &result.status, 0);
-  return result;
+std::string utf8_of(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
 
-TEST_F(FileReplacement, AnInterruptionLeavesTheEarlierFileAndNoTemporaryFile) {
-  std::ofstream(target_) << "earlier";
-  const std::pair<int, std::string> signals[] = {
-      {SIGINT, "SIGINT (Strg+C)"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+// Every byte value, line ends of both kinds and the Ctrl-Z that a text mode would stop at.
+std::string bytes_a_text_mode_would_change() {
+  std::string bytes = big_content() + "\r\n\n\x1a Müller\n";
+  for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
+  return bytes;
+}
+
+TEST_F(FileReplacement, WritesTheBytesUnchangedUnderANameInUtf8) {
+  const std::string content = bytes_a_text_mode_would_change();
+  const fs::path folder = directory() / fs::path(u8"Überweisungen März €");
+  fs::create_directory(folder);
+  const fs::path target = folder / fs::path(u8"Lastschrift-Jürgen.xml");
   for (TemporaryName naming : BOTH_NAMINGS) {
-    for (const auto& [signal_number, name] : signals) {
-      const InterruptedChild child = interrupt_while_writing(target_, naming, signal_number);
-      ASSERT_TRUE(WIFEXITED(child.status)) << name;
-      EXPECT_EQ(WEXITSTATUS(child.status), 1) << name;
-      EXPECT_EQ(child.output, "❌ Abgebrochen durch das Signal " + name + "\n");
-      EXPECT_EQ(read_file(target_), "earlier");
-      EXPECT_EQ(files_in_directory(), 1u) << name;
-    }
+    replace_file(
+        utf8_of(target), [&](FileSink& sink) { write_in_pieces(sink, content); }, write_to_file,
+        naming);
+    EXPECT_EQ(read_file(target), content);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
   }
 }
 

@@ -1,0 +1,144 @@
+// Tests of what replace_file keeps on POSIX systems: the permissions and group of the file
+// it replaces, symbolic links, unnamed temporary files, and no trace after a signal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/failure.h"
+#include "platform/file_replacement.h"
+#include "platform/interruption.h"
+#include "testing/failure_of.h"
+#include "testing/file_replacement_fixture.h"
+
+namespace lastschrift {
+namespace {
+
+namespace fs = std::filesystem;
+
+mode_t permissions_of(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+TEST_F(FileReplacement, KeepsThePermissionsOfTheFileItReplacesAndGivesANewOneTheUsual) {
+  const std::string content = big_content();
+  const mode_t previous_mask = ::umask(022);
+  replace_file(target_, [&](FileSink& sink) { write_in_pieces(sink, content); });
+  EXPECT_EQ(read_file(target_), content);
+  EXPECT_EQ(permissions_of(target_), 0644u);
+  for (TemporaryName naming : BOTH_NAMINGS) {
+    for (mode_t earlier : {mode_t{0600}, mode_t{0400}, mode_t{0640}}) {
+      ASSERT_EQ(::chmod(target_.c_str(), earlier), 0);
+      replace_file(
+          target_, [](FileSink& sink) { sink.append("neu", 3); }, write_to_file, naming);
+      EXPECT_EQ(read_file(target_), "neu");
+      EXPECT_EQ(permissions_of(target_), earlier);
+      EXPECT_EQ(files_in_directory(), 1u);
+    }
+  }
+  ::umask(previous_mask);
+}
+
+TEST_F(FileReplacement, WritesThroughSymbolicLinksAndKeepsThem) {
+  fs::create_directories(directory() / "upload");
+  const fs::path real = directory() / "upload" / "lastschrift.xml";
+  std::ofstream(real) << "earlier";
+  ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+  fs::create_symlink("upload/lastschrift.xml", directory() / "relative.xml");
+  fs::create_symlink(directory() / "relative.xml", target_);  // a link to a link
+  replace_file(target_, [](FileSink& sink) { sink.append("neu", 3); });
+  EXPECT_TRUE(fs::is_symlink(target_));
+  EXPECT_TRUE(fs::is_symlink(directory() / "relative.xml"));
+  EXPECT_EQ(read_file(real), "neu");
+  EXPECT_EQ(permissions_of(real.string()), 0600u);
+  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(real.parent_path()), {})),
+            1u);
+
+  // A link whose target does not exist yet creates the target.
+  const fs::path dangling = directory() / "neu.xml";
+  fs::create_symlink("upload/spaeter.xml", dangling);
+  replace_file(dangling.string(), [](FileSink& sink) { sink.append("x", 1); });
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(read_file(directory() / "upload" / "spaeter.xml"), "x");
+
+  const fs::path loop = directory() / "schleife.xml";
+  fs::create_symlink("schleife.xml", loop);
+  EXPECT_EQ(failure_of([&] { replace_file(loop.string(), [](FileSink&) {}); }),
+            "Ausgabedatei " + loop.string() +
+                " kann nicht geschrieben werden: zu viele symbolische Verknüpfungen");
+}
+
+TEST_F(FileReplacement, TheNewContentHasNoNameUntilItIsComplete) {
+  std::ofstream(target_) << "earlier";
+  std::size_t files_while_writing = 0;
+  replace_file(target_, [&](FileSink& sink) {
+    sink.append("neu", 3);
+    sink.flush();
+    files_while_writing = files_in_directory();
+  });
+  if (files_while_writing == 2) GTEST_SKIP() << "this file system has no unnamed files (O_TMPFILE)";
+  EXPECT_EQ(files_while_writing, 1u);
+  EXPECT_EQ(read_file(target_), "neu");
+}
+
+// A child process writes the file and is interrupted by `signal_number` halfway; its
+// standard output comes back through a pipe.
+struct InterruptedChild {
+  int status = 0;
+  std::string output;
+};
+
+InterruptedChild interrupt_while_writing(const std::string& target, TemporaryName naming,
+                                         int signal_number) {
+  int pipe_ends[2];
+  EXPECT_EQ(::pipe(pipe_ends), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipe_ends[1], STDOUT_FILENO);
+    handle_interruptions("❌ Abgebrochen durch das Signal ");
+    replace_file(
+        target,
+        [&](FileSink& sink) {
+          sink.append("halb", 4);
+          sink.flush();
+          ::raise(signal_number);
+        },
+        write_to_file, naming);
+    ::_exit(0);  // not reached: the handler ends the process
+  }
+  ::close(pipe_ends[1]);
+  InterruptedChild result;
+  char buffer[256];
+  ssize_t got;
+  while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
+    result.output.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipe_ends[0]);
+  ::waitpid(child, &result.status, 0);
+  return result;
+}
+
+TEST_F(FileReplacement, AnInterruptionLeavesTheEarlierFileAndNoTemporaryFile) {
+  std::ofstream(target_) << "earlier";
+  const std::pair<int, std::string> signals[] = {
+      {SIGINT, "SIGINT (Strg+C)"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+  for (TemporaryName naming : BOTH_NAMINGS) {
+    for (const auto& [signal_number, name] : signals) {
+      const InterruptedChild child = interrupt_while_writing(target_, naming, signal_number);
+      ASSERT_TRUE(WIFEXITED(child.status)) << name;
+      EXPECT_EQ(WEXITSTATUS(child.status), 1) << name;
+      EXPECT_EQ(child.output, "❌ Abgebrochen durch das Signal " + name + "\n");
+      EXPECT_EQ(read_file(target_), "earlier");
+      EXPECT_EQ(files_in_directory(), 1u) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lastschrift
