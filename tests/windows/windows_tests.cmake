@@ -17,3 +17,8 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
       $<TARGET_FILE:lastschrift> ${GENERATE_WORKDIR_COMMAND} ${PROJECT_SOURCE_DIR}/examples)
   set_tests_properties(windows.console PROPERTIES TIMEOUT 300)
 endif()
+
+# The program's manifest, read back from the .exe.
+add_test(NAME windows.manifest
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/manifest_test.sh ${CMAKE_RC_COMPILER}
+    $<TARGET_FILE:lastschrift>)
