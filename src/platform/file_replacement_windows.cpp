@@ -59,14 +59,12 @@ int check_earlier_file(const std::wstring& target) {
 }
 
 // Why MoveFileExW could not put the new file in place of `target`. Windows says "access
-// denied" also when another program (Excel, an editor) holds the file open without letting
-// it be deleted: a handle that asks for deletion tells that case by a sharing violation.
+// denied" also when another program (Excel, an editor) holds the file open: a handle that
+// asks for deletion and shares nothing tells that case by a sharing violation.
 int replacement_failure(const std::wstring& target, DWORD code) {
   if (code != ERROR_ACCESS_DENIED) return errno_from_windows_error(code);
   if (const int earlier = check_earlier_file(target)) return earlier;
-  WindowsHandle probe(::CreateFileW(target.c_str(), DELETE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr));
+  WindowsHandle probe(::CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!probe.is_open() && ::GetLastError() == ERROR_SHARING_VIOLATION) return FILE_HELD_OPEN_ERROR;
   return EACCES;
 }
