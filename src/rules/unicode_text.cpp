@@ -45,12 +45,21 @@ unsigned char byte_at(std::string_view text, std::size_t pos) {
   return pos < text.size() ? static_cast<unsigned char>(text[pos]) : 0;
 }
 
-// Two characters in UTF-16, little- or big-endian: a NUL byte beside each non-NUL one.
+// A byte that can be the low byte of a character in UTF-16 at the start of a text: neither
+// NUL nor a line break, so that the guess holds however the lines end.
+bool is_low_byte(char byte) {
+  return byte != 0 && !is_line_break(byte);
+}
+
+// The byte-order mark of UTF-16, or two characters in UTF-16, little- or big-endian: a NUL
+// byte beside each of two other bytes.
 bool begins_as_utf16(std::string_view text) {
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
   if (text.size() < 4) return false;
-  const bool little_endian = text[0] != 0 && text[1] == 0 && text[2] != 0 && text[3] == 0;
-  const bool big_endian = text[0] == 0 && text[1] != 0 && text[2] == 0 && text[3] != 0;
+  const bool little_endian =
+      is_low_byte(text[0]) && text[1] == 0 && is_low_byte(text[2]) && text[3] == 0;
+  const bool big_endian =
+      text[0] == 0 && is_low_byte(text[1]) && text[2] == 0 && is_low_byte(text[3]);
   return little_endian || big_endian;
 }
 

@@ -28,11 +28,12 @@ struct EncodingProblem {
 };
 
 // nullopt when `text` is UTF-8 text. A text that begins as UTF-16 does (the byte-order mark
-// FF FE or FE FF, or two characters each with a NUL byte beside it) is not, even where its
-// bytes happen to be valid UTF-8: its problem is at offset 0. Otherwise the problem is the
-// first invalid UTF-8 sequence, with a guess from the file's signature and bytes: Windows-1252
-// when that sequence begins with the file's first byte from 0x80 on, a letter or the euro
-// sign there, and the file has no control characters but tab, LF and CR.
+// FF FE or FE FF, or two characters other than line breaks, each with a NUL byte beside it)
+// is not, even where its bytes happen to be valid UTF-8: its problem is at offset 0.
+// Otherwise the problem is the first invalid UTF-8 sequence, with a guess from the file's
+// signature and bytes: Windows-1252 when that sequence begins with the file's first byte
+// from 0x80 on, a letter or the euro sign there, and the file has no control characters
+// but tab, LF and CR.
 std::optional<EncodingProblem> find_encoding_problem(std::string_view text);
 
 // "kein gültiges UTF-8", followed by what `text` (the text `problem` was found in)
