@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/console_line.h"
 #include "base/failure.h"
@@ -41,10 +42,7 @@ void convert() {
   write_document(config, document.get());
   validate_document(config, document.get());
   print_summary(config, count, total);
-  // The process ends now and takes the tree's memory with it; freeing millions of nodes one
-  // by one would only cost time. (Held here, the tree is no leak to a leak checker.)
-  [[maybe_unused]] static XmlDocument::pointer left_to_the_end_of_the_process;
-  left_to_the_end_of_the_process = document.release();
+  leave_to_the_end_of_the_process(std::move(document));
 }
 
 void report_failure(std::string_view message) {

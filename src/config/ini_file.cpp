@@ -9,6 +9,7 @@
 
 #include "base/failure.h"
 #include "base/text.h"
+#include "rules/text_lines.h"
 #include "rules/unicode_text.h"
 
 namespace lastschrift {
@@ -277,14 +278,25 @@ class Expander {
   std::string output_;
 };
 
+// The file must be UTF-8 text without a byte-order mark, which no line could begin with.
+void check_encoding(std::string_view text, std::string_view file_name) {
+  constexpr std::string_view ADVICE = "bitte im Editor mit Codierung „UTF-8“ speichern";
+  if (const std::optional<EncodingProblem> problem = find_encoding_problem(text)) {
+    error(std::string(file_name) + ", Zeile " +
+          std::to_string(line_number_at(text, problem->offset)) + ": " +
+          describe_encoding_problem(text, *problem) + "; " + std::string(ADVICE));
+  }
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    error(std::string(file_name) +
+          " beginnt mit einer Byte-Order-Mark (BOM); bitte im Editor mit Codierung „UTF-8“ "
+          "statt „UTF-8 mit BOM“ speichern");
+  }
+}
+
 }  // namespace
 
 IniFile IniFile::parse(std::string_view text, std::string_view file_name) {
-  for_each_line(text, [&](std::string_view line, std::size_t number) {
-    if (find_invalid_utf8(line) != std::string_view::npos) {
-      error(std::string(file_name) + ", Zeile " + std::to_string(number) + ": kein gültiges UTF-8");
-    }
-  });
+  check_encoding(text, file_name);
   LineParser parser(file_name);
   for_each_line(
       text, [&](std::string_view line, std::size_t number) { parser.parse_line(line, number); });

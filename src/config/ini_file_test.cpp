@@ -15,6 +15,8 @@
 namespace lastschrift {
 namespace {
 
+using namespace std::string_literals;
+
 std::string repeated(std::string_view piece, std::size_t times) {
   std::string text;
   for (std::size_t i = 0; i < times; ++i) text += piece;
@@ -129,10 +131,6 @@ TEST(IniFileParse, RejectsMalformedFiles) {
        "config.ini, Zeile 3: Zeile vor der ersten Sektion:   Text"},
       {"unclosed header before the first section", "[S",
        "config.ini, Zeile 1: Zeile vor der ersten Sektion: [S"},
-      {"byte-order mark before the header", "\xEF\xBB\xBF[SEPA]\na = 1",
-       "config.ini, Zeile 1: Zeile vor der ersten Sektion: \xEF\xBB\xBF[SEPA]"},
-      {"byte-order mark before a comment", "\xEF\xBB\xBF# c\n[SEPA]",
-       "config.ini, Zeile 1: Zeile vor der ersten Sektion: \xEF\xBB\xBF# c"},
       {"text without separator", "[S]\nnur Text", "config.ini, Zeile 2: ungültige Zeile: nur Text"},
       {"unclosed header in a section", "[S]\n[T", "config.ini, Zeile 2: ungültige Zeile: [T"},
       {"deeper text right after a header", "[S]\n  x", "config.ini, Zeile 2: ungültige Zeile:   x"},
@@ -156,27 +154,75 @@ TEST(IniFileParse, RejectsMalformedFiles) {
        "config.ini, Zeile 2: ungültige Zeile: " + line_200 + "…"},
       {"line of 200 characters shown whole", "[S]\n" + line_200,
        "config.ini, Zeile 2: ungültige Zeile: " + line_200},
-      {"invalid byte", "[S]\na = \xFF", "config.ini, Zeile 2: kein gültiges UTF-8"},
-      {"invalid byte in a comment", "# \xFE\n[S]", "config.ini, Zeile 1: kein gültiges UTF-8"},
-      {"stray continuation byte", "[S]\na = \x80", "config.ini, Zeile 2: kein gültiges UTF-8"},
-      {"overlong two bytes", "[S]\na = \xC0\xAF", "config.ini, Zeile 2: kein gültiges UTF-8"},
-      {"overlong two bytes C1", "[S]\na = \xC1\xBF", "config.ini, Zeile 2: kein gültiges UTF-8"},
-      {"overlong three bytes", "[S]\na = \xE0\x80\xAF", "config.ini, Zeile 2: kein gültiges UTF-8"},
-      {"overlong four bytes", "[S]\na = \xF0\x80\x80\xAF",
-       "config.ini, Zeile 2: kein gültiges UTF-8"},
-      {"surrogate", "[S]\na = \xED\xA0\x80", "config.ini, Zeile 2: kein gültiges UTF-8"},
-      {"beyond U+10FFFF", "[S]\na = \xF4\x90\x80\x80", "config.ini, Zeile 2: kein gültiges UTF-8"},
-      {"lead byte F5", "[S]\na = \xF5\x80\x80\x80", "config.ini, Zeile 2: kein gültiges UTF-8"},
-      {"sequence cut by the line end", "[S]\na = \xE2\x82\nb = 1",
-       "config.ini, Zeile 2: kein gültiges UTF-8"},
-      {"sequence cut by the file end", "[S]\n\na = \xF0\x9F\x98",
-       "config.ini, Zeile 3: kein gültiges UTF-8"},
-      {"encoding is checked before the lines", "[S]\nbad\n\xFF",
-       "config.ini, Zeile 3: kein gültiges UTF-8"},
   };
   for (const MalformedCase& c : cases) {
     EXPECT_EQ(failure_of([&] { IniFile::parse(c.text, "config.ini"); }), c.message) << c.what;
   }
+}
+
+// A file that is not UTF-8 text: the line, what the file probably is, and how to save it.
+TEST(IniFileParse, RejectsAFileThatIsNotUtf8Text) {
+  const std::string resave = "; bitte im Editor mit Codierung „UTF-8“ speichern";
+  const std::string not_utf8 = "kein gültiges UTF-8";
+  const auto ansi = [&](const char* byte, const char* letter) {
+    return not_utf8 + ": die Datei ist wohl Windows-1252 („ANSI“), Byte " + byte + " ist dort „" +
+           letter + "“" + resave;
+  };
+  const std::string utf16 = not_utf8 + ": die Datei ist UTF-16" + resave;
+  const MalformedCase cases[] = {
+      {"Windows-1252 ä", "[S]\na = M\xE4rz", "config.ini, Zeile 2: " + ansi("0xE4", "ä")},
+      {"Windows-1252 ß in a comment",
+       "# Stra\xDF"
+       "e\n[S]",
+       "config.ini, Zeile 1: " + ansi("0xDF", "ß")},
+      {"Windows-1252 euro sign", "[S]\na = 5 \x80", "config.ini, Zeile 2: " + ansi("0x80", "€")},
+      {"Windows-1252 ÿ", "[S]\na = \xFF", "config.ini, Zeile 2: " + ansi("0xFF", "ÿ")},
+      {"stray continuation byte", "[S]\na = \xA9", "config.ini, Zeile 2: " + not_utf8 + resave},
+      {"a letter byte among control bytes", "[S]\x01\na = \xE4",
+       "config.ini, Zeile 2: " + not_utf8 + resave},
+      {"overlong two bytes C1", "[S]\na = \xC1\xBF", "config.ini, Zeile 2: " + ansi("0xC1", "Á")},
+      {"overlong three bytes", "[S]\na = \xE0\x80\xAF",
+       "config.ini, Zeile 2: " + ansi("0xE0", "à")},
+      {"overlong four bytes", "[S]\na = \xF0\x80\x80\xAF",
+       "config.ini, Zeile 2: " + ansi("0xF0", "ð")},
+      {"surrogate", "[S]\na = \xED\xA0\x80", "config.ini, Zeile 2: " + ansi("0xED", "í")},
+      {"beyond U+10FFFF", "[S]\na = \xF4\x90\x80\x80", "config.ini, Zeile 2: " + ansi("0xF4", "ô")},
+      {"multiplication sign is no letter", "[S]\na = \xD7",
+       "config.ini, Zeile 2: " + not_utf8 + resave},
+      {"sequence cut by the line end", "[S]\na = \xE2\x82\nb = 1",
+       "config.ini, Zeile 2: " + ansi("0xE2", "â")},
+      {"sequence cut by the file end, CR LF lines", "[S]\r\n\r\na = \xF0\x9F\x98",
+       "config.ini, Zeile 3: " + ansi("0xF0", "ð")},
+      {"UTF-8 with a stray byte", "[S]\na = \xC3\xA4\nb = \xE4",
+       "config.ini, Zeile 3: " + not_utf8 + resave},
+      {"encoding is checked before the lines", "[S]\nbad\n\xFC",
+       "config.ini, Zeile 3: " + ansi("0xFC", "ü")},
+      {"UTF-16LE with byte-order mark", std::string("\xFF\xFE[\0S\0]\0", 8),
+       "config.ini, Zeile 1: " + utf16},
+      {"UTF-16BE with byte-order mark", std::string("\xFE\xFF\0[\0S\0]", 8),
+       "config.ini, Zeile 1: " + utf16},
+      {"UTF-16LE without byte-order mark, valid as UTF-8",
+       std::string("#\0 \0x\0\n\0[\0S\0]\0", 14), "config.ini, Zeile 1: " + utf16},
+      {"UTF-16BE without byte-order mark, valid as UTF-8", std::string("\0[\0S\0]", 6),
+       "config.ini, Zeile 1: " + utf16},
+      {"ZIP archive", "PK\x03\x04\x14\0\x08\0\xC7\x20"s,
+       "config.ini, Zeile 1: " + not_utf8 +
+           ": die Datei ist eine Tabellendatei (ODS, XLSX oder XLS), kein Text" + resave},
+      {"byte-order mark before the header", "\xEF\xBB\xBF[SEPA]\na = 1",
+       "config.ini beginnt mit einer Byte-Order-Mark (BOM); bitte im Editor mit Codierung „UTF-8“ "
+       "statt „UTF-8 mit BOM“ speichern"},
+      {"byte-order mark and invalid bytes: the encoding first", "\xEF\xBB\xBF# c\n[SEPA]\n\xE4",
+       "config.ini, Zeile 3: " + not_utf8 + resave},
+  };
+  for (const MalformedCase& c : cases) {
+    EXPECT_EQ(failure_of([&] { IniFile::parse(c.text, "config.ini"); }), c.message) << c.what;
+  }
+}
+
+TEST(IniFileParse, AcceptsWhatOnlyLooksLikeAnotherEncoding) {
+  const IniFile file = IniFile::parse(std::string("[S]\na = x\0y\0\n", 13), "config.ini");
+  EXPECT_EQ(file.get("S", "a"), std::string("x\0y\0", 4));
+  EXPECT_EQ(IniFile::parse("[S]\na = \xEF\xBB\xBF", "config.ini").get("S", "a"), "\xEF\xBB\xBF");
 }
 
 TEST(IniFileParse, AcceptsTheLargestCharacters) {

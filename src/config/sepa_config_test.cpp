@@ -140,8 +140,9 @@ TEST(ConfigFromText, EndsTheRunOnTheFirstProblem) {
       {"section in lower case", "[sepa]\n" + sepa_text().substr(7),
        "Sektion [SEPA] fehlt in config.ini"},
       {"only DEFAULT", "[DEFAULT]\n" + sepa_text().substr(7), "Sektion [SEPA] fehlt in config.ini"},
-      {"malformed file", "\xEF\xBB\xBF" + sepa_text(),
-       "config.ini, Zeile 1: Zeile vor der ersten Sektion: \xEF\xBB\xBF[SEPA]"},
+      {"file with a byte-order mark", "\xEF\xBB\xBF" + sepa_text(),
+       "config.ini beginnt mit einer Byte-Order-Mark (BOM); bitte im Editor mit Codierung "
+       "„UTF-8“ statt „UTF-8 mit BOM“ speichern"},
       {"malformed file is reported before the section is missing", "[X]\nkaputt",
        "config.ini, Zeile 2: ungültige Zeile: kaputt"},
       {"IMPORT_CSV_FILE does not stand in for CSV_FILE",

@@ -13,6 +13,7 @@
 #include "platform/virtual_memory.h"
 #include "rules/codes.h"
 #include "rules/date.h"
+#include "rules/text_lines.h"
 #include "rules/unicode_text.h"
 
 namespace lastschrift {
@@ -50,11 +51,31 @@ std::size_t most_records_in(std::string_view text) {
 // For each required column, the index of the header field that supplies it.
 using ColumnIndices = std::array<std::size_t, COLUMN_COUNT>;
 
-void check_utf8(std::string_view text, std::string_view file_name) {
-  std::size_t invalid = find_invalid_utf8(text);
-  if (invalid == std::string_view::npos) return;
+// How to turn a list that is not UTF-8 text into one.
+std::string resave_advice(EncodingGuess guess) {
+  constexpr std::string_view LIBREOFFICE =
+      "in LibreOffice als „Text CSV“ mit Zeichensatz „Unicode (UTF-8)“ und Feldtrenner "
+      "„Tabulator“ speichern";
+  switch (guess) {
+    case EncodingGuess::utf16:
+      return " (so speichert Excel „Unicode-Text“); bitte im Windows-Editor mit Codierung "
+             "„UTF-8“ oder " +
+             std::string(LIBREOFFICE);
+    case EncodingGuess::windows_1252:
+      return "; bitte im Windows-Editor mit Codierung „UTF-8“ oder " + std::string(LIBREOFFICE);
+    case EncodingGuess::unknown:
+    case EncodingGuess::spreadsheet:
+      break;
+  }
+  return "; bitte " + std::string(LIBREOFFICE);
+}
+
+void check_encoding(std::string_view text, std::string_view file_name) {
+  const std::optional<EncodingProblem> problem = find_encoding_problem(text);
+  if (!problem) return;
   error("CSV-Datei " + std::string(file_name) + ", Zeile " +
-        std::to_string(line_number_at(text, invalid)) + ": kein gültiges UTF-8");
+        std::to_string(line_number_at(text, problem->offset)) + ": " +
+        describe_encoding_problem(text, *problem) + resave_advice(problem->guess));
 }
 
 // A later column of the same name replaces an earlier one.
@@ -109,7 +130,7 @@ DebtorList parse_transactions(std::string text, std::string_view file_name) {
   DebtorList list;
   list.text = std::make_unique<std::string>(std::move(text));
   std::string& buffer = *list.text;
-  check_utf8(buffer, file_name);
+  check_encoding(buffer, file_name);
 
   TsvReader reader(buffer.data(), buffer.size());
   std::vector<std::string_view> fields;

@@ -14,6 +14,8 @@
 namespace lastschrift {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string HEADER =
     "IBAN\tBIC\tBeitrag\tName,Vorname\tMandatsreferenz\tDatum_Mandatsunterschrift\t"
     "EndToEnd_Referenz\tVerwendungszweck";
@@ -200,16 +202,61 @@ TEST(TransactionsTest, ReportsTheFirstFailingRecord) {
   }
 }
 
-TEST(TransactionsTest, RejectsInvalidUtf8WithItsLine) {
+// A list that is not UTF-8 text: the line, what the file probably is, and how to save it.
+TEST(TransactionsTest, RejectsAListThatIsNotUtf8Text) {
+  const std::string not_utf8 = "kein gültiges UTF-8";
+  const std::string libreoffice =
+      "in LibreOffice als „Text CSV“ mit Zeichensatz „Unicode (UTF-8)“ und Feldtrenner "
+      "„Tabulator“ speichern";
+  const std::string resave_text =
+      "; bitte im Windows-Editor mit Codierung „UTF-8“ oder " + libreoffice;
+  const auto ansi = [&](const char* byte, const char* letter) {
+    return not_utf8 + ": die Datei ist wohl Windows-1252 („ANSI“), Byte " + byte + " ist dort „" +
+           letter + "“" + resave_text;
+  };
+  const std::string utf16 =
+      not_utf8 + ": die Datei ist UTF-16 (so speichert Excel „Unicode-Text“)" + resave_text;
+  const std::string other = not_utf8 + "; bitte " + libreoffice;
+  const auto utf16le = [](const std::string& text) {
+    std::string wide;
+    for (char c : text) wide += std::string{c, '\0'};
+    return wide;
+  };
+  const auto utf16be = [](const std::string& text) {
+    std::string wide;
+    for (char c : text) wide += std::string{'\0', c};
+    return wide;
+  };
   const FailureCase cases[] = {
-      {"\xFF" + HEADER, "CSV-Datei liste.csv, Zeile 1: kein gültiges UTF-8"},
-      {HEADER + "\n" + record() + "\r\n" + record(GOOD_IBAN, "1", "01.01.2020", "M\xC3"),
-       "CSV-Datei liste.csv, Zeile 3: kein gültiges UTF-8"},
+      {HEADER + "\n" + record(GOOD_IBAN, "1", "01.01.2020", "M\xFCller"),
+       "CSV-Datei liste.csv, Zeile 2: " + ansi("0xFC", "ü")},
+      {"\xFF" + HEADER, "CSV-Datei liste.csv, Zeile 1: " + ansi("0xFF", "ÿ")},
+      {HEADER + "\n" + record() + "\r\n" + record(GOOD_IBAN, "1", "01.01.2020", "5 \x80"),
+       "CSV-Datei liste.csv, Zeile 3: " + ansi("0x80", "€")},
       {HEADER + "\r\r\n\n" + record(GOOD_IBAN, "1", "01.01.2020", "\xC0\xAF"),
-       "CSV-Datei liste.csv, Zeile 4: kein gültiges UTF-8"},
+       "CSV-Datei liste.csv, Zeile 4: " + ansi("0xC0", "À")},
       {HEADER + "\n" + record(BAD_IBAN, "1", "01.01.2020", "\"a\nb\r\nc\xED\xA0\x80\""),
-       "CSV-Datei liste.csv, Zeile 4: kein gültiges UTF-8"},
-      {"Name\xE2\x82", "CSV-Datei liste.csv, Zeile 1: kein gültiges UTF-8"},
+       "CSV-Datei liste.csv, Zeile 4: " + ansi("0xED", "í")},
+      {"Name\xE2\x82", "CSV-Datei liste.csv, Zeile 1: " + ansi("0xE2", "â")},
+      {HEADER + "\n" +
+           record(GOOD_IBAN, "1", "01.01.2020",
+                  "Sch\xC3\xA4"
+                  "fer \xE4"),
+       "CSV-Datei liste.csv, Zeile 2: " + other},
+      {HEADER + "\n" + record(GOOD_IBAN, "1", "01.01.2020", "\x1B\xE4"),
+       "CSV-Datei liste.csv, Zeile 2: " + other},
+      {"\xFF\xFE" + utf16le(HEADER + "\r\n" + record()), "CSV-Datei liste.csv, Zeile 1: " + utf16},
+      {utf16le(HEADER + "\r\n" + record()), "CSV-Datei liste.csv, Zeile 1: " + utf16},
+      {"\xFE\xFF" + utf16be(HEADER), "CSV-Datei liste.csv, Zeile 1: " + utf16},
+      {utf16be(HEADER), "CSV-Datei liste.csv, Zeile 1: " + utf16},
+      {"PK\x03\x04\x14\0\0\b\0\0\x9F\x8D\xF1\xFEmimetype"s,
+       "CSV-Datei liste.csv, Zeile 1: " + not_utf8 +
+           ": die Datei ist eine Tabellendatei (ODS, XLSX oder XLS), kein Text; bitte " +
+           libreoffice},
+      {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"s,
+       "CSV-Datei liste.csv, Zeile 1: " + not_utf8 +
+           ": die Datei ist eine Tabellendatei (ODS, XLSX oder XLS), kein Text; bitte " +
+           libreoffice},
   };
   for (const FailureCase& test : cases) {
     EXPECT_EQ(failure_of_list(test.text), test.message) << test.text;

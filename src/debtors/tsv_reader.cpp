@@ -1,4 +1,4 @@
-// Line counting and in-place splitting of tab-separated text.
+// In-place splitting of tab-separated text into records and fields.
 #include "debtors/tsv_reader.h"
 
 #include <cstdint>
@@ -21,33 +21,7 @@ bool has_control_byte(std::uint64_t word) {
   return ((word - 0x0E0E0E0E0E0E0E0Eu) & ~word & HIGH_BITS) != 0;
 }
 
-// The first `byte` in [at, end), or end when there is none.
-const char* find_byte(const char* at, const char* end, char byte) {
-  const void* found = std::memchr(at, byte, static_cast<std::size_t>(end - at));
-  return found ? static_cast<const char*>(found) : end;
-}
-
 }  // namespace
-
-std::size_t line_number_at(std::string_view text, std::size_t offset) {
-  std::size_t breaks = count_line_breaks(text.substr(0, offset));
-  // A CR just before `offset` was counted as a break of its own, but belongs to a CR LF.
-  if (offset > 0 && offset < text.size() && text[offset - 1] == '\r' && text[offset] == '\n') {
-    --breaks;
-  }
-  return 1 + breaks;
-}
-
-// Every LF counts; a CR counts unless an LF follows it.
-std::size_t count_line_breaks(std::string_view text) {
-  const char* end = text.data() + text.size();
-  std::size_t breaks = 0;
-  for (const char* at = text.data(); (at = find_byte(at, end, '\n')) != end; ++at) ++breaks;
-  for (const char* at = text.data(); (at = find_byte(at, end, '\r')) != end; ++at) {
-    if (at + 1 == end || at[1] != '\n') ++breaks;
-  }
-  return breaks;
-}
 
 bool TsvReader::next_record(std::vector<std::string_view>& fields, EmptyLine empty_line) {
   fields.clear();

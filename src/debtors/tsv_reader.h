@@ -1,4 +1,4 @@
-// The debtor list's text format: line counting and tab-separated records split in place.
+// The debtor list's text format: tab-separated records split in place.
 #pragma once
 
 #include <cstddef>
@@ -6,12 +6,6 @@
 #include <vector>
 
 namespace lastschrift {
-
-// The 1-based number of the line holding byte `offset`; LF, CR LF and CR each end a line.
-std::size_t line_number_at(std::string_view text, std::size_t offset);
-
-// The number of line breaks in `text` (LF, CR LF and CR count one each).
-std::size_t count_line_breaks(std::string_view text);
 
 // Splits a text into records (ended by LF, CR LF or CR) and fields (separated by tabs).
 // A field beginning with a double quote is unquoted where it stands, so the text is

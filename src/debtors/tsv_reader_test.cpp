@@ -1,4 +1,4 @@
-// Tests of line counting and tab-separated record splitting.
+// Tests of tab-separated record splitting.
 #include "debtors/tsv_reader.h"
 
 #include <gtest/gtest.h>
@@ -101,20 +101,6 @@ TEST(TsvReaderTest, EmptyLinesAreSkippedOrKeptWithoutFields) {
 TEST(TsvReaderTest, LaterFieldsSurviveUnquotingOfEarlierOnes) {
   std::string text = "\"x\"\"y\"\t\"\"\"z\"\nplain\t\"q\"\"\"";
   EXPECT_EQ(split(text, TsvReader::EmptyLine::skip), (Records{{"x\"y", "\"z"}, {"plain", "q\""}}));
-}
-
-TEST(LineNumberTest, CountsEachFormOfLineBreakOnce) {
-  const std::string text = "a\nb\r\nc\rd\r";
-  const struct {
-    std::size_t offset;
-    std::size_t line;
-  } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}, {9, 5}};
-  for (const auto& test : cases) {
-    EXPECT_EQ(line_number_at(text, test.offset), test.line) << test.offset;
-  }
-  EXPECT_EQ(count_line_breaks(text), 4u);
-  EXPECT_EQ(count_line_breaks("\r\r\n\n"), 3u);
-  EXPECT_EQ(count_line_breaks("no break"), 0u);
 }
 
 }  // namespace

@@ -178,6 +178,14 @@ xmlNode* SubE(xmlNode* parent, const char* tag, std::string_view text,
   return element;
 }
 
+void leave_to_the_end_of_the_process(XmlDocument document) {
+#ifdef LASTSCHRIFT_TREE_ON_HEAP
+  document.reset();
+#else
+  static_cast<void>(document.release());
+#endif
+}
+
 XmlDocument build_document(const SepaConfig& config, const std::vector<Transaction>& transactions,
                            std::size_t count, Amount total) {
   const ValueChecker check(config);

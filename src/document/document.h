@@ -21,6 +21,11 @@ struct XmlDocumentFree {
 };
 using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentFree>;
 
+// Gives up `document` without freeing it when the process is about to end and takes the
+// memory with it: freeing millions of nodes one by one would only cost time. Where the
+// tree lives on the ordinary heap under a leak checker (the sanitizer build), it is freed.
+void leave_to_the_end_of_the_process(XmlDocument document);
+
 // An attribute in no namespace, set as passed.
 struct Attribute {
   const char* name;

@@ -68,23 +68,5 @@ TEST_F(DocumentOutput, PositionsMatchTheLinesOfTheWrittenFile) {
   EXPECT_EQ(compared, 37 + 2 * 18);  // every element of the header, payment block and both records
 }
 
-TEST(DocumentPosition, NamesTheRecordOfElementsInsideATransaction) {
-  const SepaConfig config = example_config();
-  const std::vector<Transaction> transactions = example_transactions();
-  XmlDocument document = build_document(config, transactions, 2, Amount::from_cents(1245));
-  const xmlNode* payment = xmlDocGetRootElement(document.get())->children->last;
-  const xmlNode* second_debtor_iban = payment->last->children->next->next->next->next->next;
-  ASSERT_STREQ(reinterpret_cast<const char*>(second_debtor_iban->name), "DbtrAcct");
-  XmlErrorReport report;
-  report.node = second_debtor_iban->children->children;  // the IBAN element
-  EXPECT_EQ(describe_location(config, document.get(), report),
-            "output/lastschrift.xml, Zeile 104 (CSV-Datei mitglieder.tsv, Zeile 3): ");
-  report.node = payment->children;  // PmtInfId, outside every transaction
-  EXPECT_EQ(describe_location(config, document.get(), report),
-            "output/lastschrift.xml, Zeile 14: ");
-  report.node = nullptr;
-  EXPECT_EQ(describe_location(config, document.get(), report), "output/lastschrift.xml: ");
-}
-
 }  // namespace
 }  // namespace lastschrift

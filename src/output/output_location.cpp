@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+
+#include "output/value_origin.h"
 
 namespace lastschrift {
 namespace {
@@ -45,6 +48,51 @@ std::optional<std::size_t> record_number_of(const xmlNode* element) {
   return std::nullopt;
 }
 
+// What libxml2's validity error `message` says about a value, in German. The facet names
+// are those of XML Schema, which libxml2 quotes as "[facet 'name']".
+std::string reason_in_german(std::string_view message) {
+  static constexpr struct {
+    std::string_view facet;
+    std::string_view reason;
+  } FACETS[] = {
+      {"pattern", "Wert hat nicht die verlangte Form"},
+      {"maxLength", "Wert ist zu lang"},
+      {"minLength", "Wert ist zu kurz oder leer"},
+      {"length", "Wert hat nicht die verlangte Länge"},
+      {"enumeration", "Wert ist keiner der erlaubten"},
+      {"minInclusive", "Wert ist zu klein"},
+      {"minExclusive", "Wert ist zu klein"},
+      {"maxInclusive", "Wert ist zu groß"},
+      {"maxExclusive", "Wert ist zu groß"},
+      {"totalDigits", "Wert hat zu viele Stellen"},
+      {"fractionDigits", "Wert hat zu viele Nachkommastellen"},
+  };
+  for (const auto& entry : FACETS) {
+    if (message.find("[facet '" + std::string(entry.facet) + "']") != std::string_view::npos) {
+      return std::string(entry.reason);
+    }
+  }
+  if (message.find("is not a valid value") != std::string_view::npos) {
+    return "Wert passt nicht zum Schema";
+  }
+  return "Element passt nicht zur Schemadatei";
+}
+
+// libxml2 reports an attribute's error on its element and names the attribute in the
+// message: "Element '…InstdAmt', attribute 'Ccy': …". The attribute, when so named.
+const xmlNode* reported_node(const XmlErrorReport& report) {
+  constexpr std::string_view MARK = ", attribute '";
+  const xmlNode* node = report.node;
+  const std::size_t mark = report.message.find(MARK);
+  if (node == nullptr || node->type != XML_ELEMENT_NODE || mark == std::string::npos) return node;
+  const std::size_t start = mark + MARK.size();
+  const std::size_t end = report.message.find('\'', start);
+  if (end == std::string::npos) return node;
+  const std::string name = report.message.substr(start, end - start);
+  const xmlAttr* attribute = xmlHasProp(node, reinterpret_cast<const xmlChar*>(name.c_str()));
+  return attribute != nullptr ? reinterpret_cast<const xmlNode*>(attribute) : node;
+}
+
 }  // namespace
 
 std::optional<ElementPosition> position_of(const xmlDoc* document, const xmlNode* node) {
@@ -78,14 +126,19 @@ std::optional<ElementPosition> position_of(const xmlDoc* document, const xmlNode
 
 std::string describe_location(const SepaConfig& config, const xmlDoc* document,
                               const XmlErrorReport& report) {
-  const std::optional<ElementPosition> position = position_of(document, report.node);
+  const xmlNode* node = reported_node(report);
+  const std::optional<ElementPosition> position = position_of(document, node);
   if (!position) return config.OUT_FILE + ": ";
-  std::string text = config.OUT_FILE + ", Zeile " + std::to_string(position->output_line);
-  if (position->record_number) {
-    text += " (CSV-Datei " + config.CSV_FILE + ", Zeile " +
-            std::to_string(*position->record_number) + ")";
+  const std::string in_file = config.OUT_FILE + ", Zeile " + std::to_string(position->output_line);
+  if (const std::optional<ValueOrigin> origin = origin_of(node)) {
+    return describe_origin(config, *origin, position->record_number) + ": " +
+           reason_in_german(report.message) + " (" + in_file + "): ";
   }
-  return text + ": ";
+  if (position->record_number) {
+    return "CSV-Datei " + config.CSV_FILE + ", Zeile " + std::to_string(*position->record_number) +
+           " (" + in_file + "): ";
+  }
+  return in_file + ": ";
 }
 
 }  // namespace lastschrift

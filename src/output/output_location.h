@@ -24,8 +24,12 @@ struct ElementPosition {
 // Found from the tree, not from libxml2's line field, which holds 16 bits only.
 std::optional<ElementPosition> position_of(const xmlDoc* document, const xmlNode* node);
 
-// "{OUT_FILE}, Zeile {line}: " or "{OUT_FILE}, Zeile {line} (CSV-Datei {CSV_FILE},
-// Zeile {record}): " for the error's node; just "{OUT_FILE}: " when the error has none.
+// Where the schema error `report` lies, as the start of its failure line. For a node with
+// a value: its origin (see describe_origin), what the error says about the value in German,
+// and its place in the file: "config.ini, Schlüssel MSG_ID: Wert ist zu lang ({OUT_FILE},
+// Zeile 5): ". For another element inside a transaction: "CSV-Datei {CSV_FILE}, Zeile
+// {record} ({OUT_FILE}, Zeile {line}): "; for any other: "{OUT_FILE}, Zeile {line}: ";
+// for an error without a node: "{OUT_FILE}: ".
 std::string describe_location(const SepaConfig& config, const xmlDoc* document,
                               const XmlErrorReport& report);
 

@@ -9,7 +9,8 @@ namespace lastschrift {
 
 // Loads XSD_FILE (from local files only, never the network) and validates `document` in
 // memory against it. Returns when the document is valid; otherwise ends the run with the
-// last validation error, located in OUT_FILE and, inside a transaction, in the debtor list.
+// last validation error, prefixed by where the value came from (a key of config.ini, a
+// column of a record of the list, ...) and its line in OUT_FILE (see describe_location).
 void validate_document(const SepaConfig& config, xmlDoc* document);
 
 }  // namespace lastschrift

@@ -1,4 +1,4 @@
-// Tests of the UTF-8 check and Unicode white space shared by the readers.
+// Tests of the UTF-8 check, the guess at a text's encoding and Unicode white space.
 #include "rules/unicode_text.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +49,67 @@ TEST(Utf8Test, FindsFirstInvalidSequence) {
   };
   for (const auto& test : cases) {
     EXPECT_EQ(find_invalid_utf8(test.text), test.expected) << test.text;
+  }
+}
+
+TEST(EncodingProblemTest, GuessesWhatATextThatIsNotUtf8Is) {
+  using namespace std::string_literals;
+  constexpr auto NONE = std::string::npos;
+  const struct {
+    std::string text;
+    std::size_t offset;  // NONE: no problem
+    EncodingGuess guess;
+    std::string description;
+  } cases[] = {
+      {"", NONE, EncodingGuess::unknown, ""},
+      {"IBAN\tBIC\r\nM\xC3\xBCller \xE2\x82\xAC", NONE, EncodingGuess::unknown, ""},
+      {"a\0b\0"s.substr(0, 3), NONE, EncodingGuess::unknown, ""},
+      {"ab\0c\0"s, NONE, EncodingGuess::unknown, ""},
+      {"\xEF\xBB\xBFIBAN", NONE, EncodingGuess::unknown, ""},
+      {"PK\x03\x04 valid", NONE, EncodingGuess::unknown, ""},
+      {"\xFF\xFE", 0, EncodingGuess::utf16, ": die Datei ist UTF-16"},
+      {"\xFE\xFF\0I", 0, EncodingGuess::utf16, ": die Datei ist UTF-16"},
+      {"I\0B\0"s, 0, EncodingGuess::utf16, ": die Datei ist UTF-16"},
+      {"\xD6\0z\0"s, 0, EncodingGuess::utf16, ": die Datei ist UTF-16"},
+      {"\0I\0B"s, 0, EncodingGuess::utf16, ": die Datei ist UTF-16"},
+      {"\n\0I\0"s, NONE, EncodingGuess::unknown, ""},
+      {"I\0\r\0"s, NONE, EncodingGuess::unknown, ""},
+      {"\0\nI\0"s, NONE, EncodingGuess::unknown, ""},
+      {"a\nM\xFCller", 3, EncodingGuess::windows_1252,
+       ": die Datei ist wohl Windows-1252 („ANSI“), Byte 0xFC ist dort „ü“"},
+      {"\xC4", 0, EncodingGuess::windows_1252,
+       ": die Datei ist wohl Windows-1252 („ANSI“), Byte 0xC4 ist dort „Ä“"},
+      {"x\tStra\xDF"
+       "e\r\n",
+       6, EncodingGuess::windows_1252,
+       ": die Datei ist wohl Windows-1252 („ANSI“), Byte 0xDF ist dort „ß“"},
+      {"5 \x80", 2, EncodingGuess::windows_1252,
+       ": die Datei ist wohl Windows-1252 („ANSI“), Byte 0x80 ist dort „€“"},
+      {"\x8A\x9F", 0, EncodingGuess::windows_1252,
+       ": die Datei ist wohl Windows-1252 („ANSI“), Byte 0x8A ist dort „Š“"},
+      {"\x81", 0, EncodingGuess::unknown, ""},
+      {"\xA9 2027", 0, EncodingGuess::unknown, ""},
+      {"\xF7", 0, EncodingGuess::unknown, ""},
+      {"M\xFC\x01", 1, EncodingGuess::unknown, ""},
+      {"M\xFC\x7F", 1, EncodingGuess::unknown, ""},
+      {"\xC3\xA4 \xE4", 3, EncodingGuess::unknown, ""},
+      {"PK\x03\x04\x14\0\xFF"s, 0, EncodingGuess::spreadsheet,
+       ": die Datei ist eine Tabellendatei (ODS, XLSX oder XLS), kein Text"},
+      {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0, EncodingGuess::spreadsheet,
+       ": die Datei ist eine Tabellendatei (ODS, XLSX oder XLS), kein Text"},
+  };
+  for (const auto& test : cases) {
+    const std::optional<EncodingProblem> problem = find_encoding_problem(test.text);
+    if (test.offset == NONE) {
+      EXPECT_FALSE(problem) << test.text;
+      continue;
+    }
+    ASSERT_TRUE(problem) << test.text;
+    EXPECT_EQ(problem->offset, test.offset) << test.text;
+    EXPECT_EQ(problem->guess, test.guess) << test.text;
+    EXPECT_EQ(describe_encoding_problem(test.text, *problem),
+              "kein gültiges UTF-8" + test.description)
+        << test.text;
   }
 }
 

@@ -1,0 +1,26 @@
+// Tests of line numbers and line-break counting.
+#include "rules/text_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lastschrift {
+namespace {
+
+TEST(LineNumberTest, CountsEachFormOfLineBreakOnce) {
+  const std::string text = "a\nb\r\nc\rd\r";
+  const struct {
+    std::size_t offset;
+    std::size_t line;
+  } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}, {9, 5}};
+  for (const auto& test : cases) {
+    EXPECT_EQ(line_number_at(text, test.offset), test.line) << test.offset;
+  }
+  EXPECT_EQ(count_line_breaks(text), 4u);
+  EXPECT_EQ(count_line_breaks("\r\r\n\n"), 3u);
+  EXPECT_EQ(count_line_breaks("no break"), 0u);
+}
+
+}  // namespace
+}  // namespace lastschrift
