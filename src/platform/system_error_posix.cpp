@@ -1,49 +1,12 @@
-// German texts for the errno values that file operations report.
-#include <cerrno>
-
+// German texts for the errors that POSIX calls report: their errno values.
+#include "platform/errno_text.h"
 #include "platform/system_error.h"
 
 namespace lastschrift {
 
 std::string system_error_text(int error_number) {
-  switch (error_number) {
-    case ENOENT:
-      return "Datei oder Verzeichnis nicht gefunden";
-    case EACCES:
-    case EPERM:
-      return "keine Berechtigung";
-    case EISDIR:
-      return "ist ein Verzeichnis";
-    case ENOTDIR:
-      return "ein Teil des Pfades ist kein Verzeichnis";
-    case EEXIST:
-      return "existiert bereits";
-    case ENOSPC:
-      return "kein Platz mehr auf dem Datenträger";
-    case EDQUOT:
-      return "Speicherkontingent erschöpft";
-    case EFBIG:
-      return "Datei zu groß";
-    case EROFS:
-      return "Dateisystem ist schreibgeschützt";
-    case EIO:
-      return "Ein-/Ausgabefehler";
-    case ENAMETOOLONG:
-      return "Dateiname zu lang";
-    case ELOOP:
-      return "zu viele symbolische Verknüpfungen";
-    case EMFILE:
-    case ENFILE:
-      return "zu viele offene Dateien";
-    case ENOMEM:
-      return "nicht genug Arbeitsspeicher";
-    case EBUSY:
-      return "Gerät oder Ressource belegt";
-    case EXDEV:
-      return "Umbenennen über Dateisystemgrenzen nicht möglich";
-    default:
-      return "Systemfehler " + std::to_string(error_number);
-  }
+  if (const char* text = errno_text(error_number)) return text;
+  return "Systemfehler " + std::to_string(error_number);
 }
 
 // On POSIX systems the system's own error numbers are errno values.

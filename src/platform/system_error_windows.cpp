@@ -1,49 +1,17 @@
 // German texts for the errno values that file operations report, and for the failures that
 // Windows reports without an errno value (see windows_support_windows.h).
-#include <cerrno>
 #include <system_error>
 
+#include "platform/errno_text.h"
 #include "platform/system_error.h"
 #include "platform/windows_support_windows.h"
 
 namespace lastschrift {
 namespace {
 
-// The texts are those of the POSIX implementation wherever the error means the same.
-const char* errno_text(int error_number) {
+// The failures that Windows reports without an errno value of their own.
+const char* windows_only_text(int error_number) {
   switch (error_number) {
-    case ENOENT:
-      return "Datei oder Verzeichnis nicht gefunden";
-    case EACCES:
-    case EPERM:
-      return "keine Berechtigung";
-    case EISDIR:
-      return "ist ein Verzeichnis";
-    case ENOTDIR:
-      return "ein Teil des Pfades ist kein Verzeichnis";
-    case EEXIST:
-      return "existiert bereits";
-    case ENOSPC:
-      return "kein Platz mehr auf dem Datenträger";
-    case EFBIG:
-      return "Datei zu groß";
-    case EROFS:
-      return "Dateisystem ist schreibgeschützt";
-    case EIO:
-      return "Ein-/Ausgabefehler";
-    case ENAMETOOLONG:
-      return "Dateiname zu lang";
-    case ELOOP:
-      return "zu viele symbolische Verknüpfungen";
-    case EMFILE:
-    case ENFILE:
-      return "zu viele offene Dateien";
-    case ENOMEM:
-      return "nicht genug Arbeitsspeicher";
-    case EBUSY:
-      return "Gerät oder Ressource belegt";
-    case EXDEV:
-      return "Umbenennen über Dateisystemgrenzen nicht möglich";
     case FILE_HELD_OPEN_ERROR:
       return "die Datei ist in einem anderen Programm geöffnet (etwa Excel); bitte dort "
              "schließen";
@@ -60,6 +28,7 @@ const char* errno_text(int error_number) {
 
 std::string system_error_text(int error_number) {
   if (const char* text = errno_text(error_number)) return text;
+  if (const char* text = windows_only_text(error_number)) return text;
   if (error_number >= WINDOWS_ERROR_BASE) {
     return "Windows-Fehler " + std::to_string(error_number - WINDOWS_ERROR_BASE);
   }
