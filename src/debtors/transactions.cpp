@@ -39,13 +39,14 @@ enum Column : std::size_t {
 constexpr std::size_t MIN_RECORD_BYTES = 26;
 
 // An upper bound on the records `text` can yield, so that memory is reserved in proportion
-// to what they can need: each record ends at a line break or at the end of the text, and
-// each holds MIN_RECORD_BYTES. A file of blank lines thus reserves nothing.
+// to what they can need: each record ends at a line break (made of LF and CR bytes) or at
+// the end of the text, and each holds MIN_RECORD_BYTES other bytes. A file of blank lines
+// thus reserves nothing.
 std::size_t most_records_in(std::string_view text) {
   const auto break_bytes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
                                                     std::count(text.begin(), text.end(), '\r'));
   const std::size_t by_content = (text.size() - break_bytes) / MIN_RECORD_BYTES;
-  return std::min(count_line_breaks(text) + 1, by_content);
+  return std::min(break_bytes + 1, by_content);
 }
 
 // For each required column, the index of the header field that supplies it.

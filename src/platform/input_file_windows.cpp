@@ -4,20 +4,14 @@
 #include <cerrno>
 #include <climits>
 
-#include "base/failure.h"
 #include "platform/input_file.h"
-#include "platform/system_error.h"
-#include "platform/virtual_memory.h"
+#include "platform/input_reading.h"
 #include "platform/windows_support_windows.h"
 
 namespace lastschrift {
 namespace {
 
 constexpr std::size_t PIPE_BUFFER_START = 65536;
-
-[[noreturn]] void fail_reading(const std::string& path, int error_number) {
-  error("Datei " + path + " kann nicht gelesen werden: " + system_error_text(error_number));
-}
 
 // Reading never stands in the way of another program: the file stays open to its writers,
 // readers and to deletion while the list is read.
@@ -61,22 +55,9 @@ std::optional<std::string> read_file_if_openable(const std::string& path) {
   }
   if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) return std::nullopt;
 
-  std::string content;
-  // The size is a hint only: the file may grow or shrink while it is read.
-  const std::size_t expected = expected_size(file.get(), type, path);
-  content.reserve(expected);
-  prefer_huge_pages(content.data(), content.capacity());
-  content.resize(expected);
-  std::size_t used = 0;
-  for (;;) {
-    if (used == content.size()) content.resize(content.size() * 2);
-    const std::size_t got =
-        read_some(file.get(), content.data() + used, content.size() - used, path);
-    if (got == 0) break;
-    used += got;
-  }
-  content.resize(used);
-  return content;
+  return read_until_end(expected_size(file.get(), type, path), [&](char* data, std::size_t room) {
+    return read_some(file.get(), data, room, path);
+  });
 }
 
 }  // namespace lastschrift
