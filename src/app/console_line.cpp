@@ -78,12 +78,6 @@ std::size_t offset_of_character(std::string_view text, std::size_t index) {
   return text.size();
 }
 
-std::size_t count_characters(std::string_view text) {
-  std::size_t characters = 0;
-  for (char byte : text) characters += is_utf8_continuation_byte(byte) ? 0 : 1;
-  return characters;
-}
-
 }  // namespace
 
 std::string console_line(std::string_view message) {

@@ -1,6 +1,7 @@
 // The small byte tests on text that every reader shares.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ std::string ascii_lower(std::string_view text);
 constexpr bool is_utf8_continuation_byte(char byte) {
   return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
+
+// The number of characters in the UTF-8 text `text`: every byte that does not continue a
+// sequence starts one (so a stray continuation byte counts with the character before it).
+std::size_t count_characters(std::string_view text);
 
 // True for LF and CR, the two bytes of which every line break (LF, CR LF, CR) is made.
 constexpr bool is_line_break(char c) {

@@ -20,12 +20,6 @@ using Section = std::map<std::string, std::string, std::less<>>;
 constexpr std::size_t MAX_EXPANDED_BYTES = std::size_t{64} * 1024 * 1024;
 constexpr std::size_t SHOWN_CHARACTERS = 200;
 
-std::size_t count_characters(std::string_view text) {
-  std::size_t characters = 0;
-  for (char byte : text) characters += is_utf8_continuation_byte(byte) ? 0 : 1;
-  return characters;
-}
-
 struct Indent {
   std::size_t bytes = 0;
   std::size_t characters = 0;
