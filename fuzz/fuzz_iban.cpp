@@ -8,7 +8,7 @@
 
 #include "fuzz_check.h"
 #include "rules/codes.h"
-#include "rules/unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace {
 

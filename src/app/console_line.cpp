@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/text.h"
-#include "rules/unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace lastschrift {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "base/failure.h"
 #include "base/text.h"
-#include "rules/text_lines.h"
-#include "rules/unicode_text.h"
+#include "base/text_lines.h"
+#include "base/unicode_text.h"
 
 namespace lastschrift {
 namespace {

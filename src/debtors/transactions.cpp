@@ -8,13 +8,13 @@
 #include <string>
 
 #include "base/failure.h"
-#include "debtors/tsv_reader.h"
+#include "tables/tsv_reader.h"
 #include "platform/input_file.h"
 #include "platform/virtual_memory.h"
 #include "rules/codes.h"
 #include "rules/date.h"
-#include "rules/text_lines.h"
-#include "rules/unicode_text.h"
+#include "base/text_lines.h"
+#include "base/unicode_text.h"
 
 namespace lastschrift {
 namespace {

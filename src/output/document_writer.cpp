@@ -3,28 +3,16 @@
 
 #include <libxml/xmlsave.h>
 
-#include <filesystem>
 #include <new>
 #include <string>
 
 #include "base/failure.h"
 #include "output/xml_errors.h"
+#include "platform/directory.h"
 #include "platform/file_replacement.h"
-#include "platform/system_error.h"
 
 namespace lastschrift {
 namespace {
-
-void create_output_directory() {
-  std::error_code failure;
-  std::filesystem::create_directories("output", failure);
-  if (failure && std::filesystem::exists("output") && !std::filesystem::is_directory("output")) {
-    error("Verzeichnis output kann nicht angelegt werden: eine Datei dieses Namens ist im Weg");
-  }
-  if (failure) {
-    error("Verzeichnis output kann nicht angelegt werden: " + system_error_text(failure));
-  }
-}
 
 int write_to_sink(void* sink, const char* data, int size) {
   return static_cast<FileSink*>(sink)->append(data, static_cast<std::size_t>(size)) ? size : -1;
@@ -50,7 +38,7 @@ void serialise(xmlDoc* document, FileSink& sink, const std::string& path) {
 }  // namespace
 
 void write_document(const SepaConfig& config, xmlDoc* document) {
-  create_output_directory();
+  create_directory_path("output");
   replace_file(config.OUT_FILE,
                [&](FileSink& sink) { serialise(document, sink, config.OUT_FILE); });
 }

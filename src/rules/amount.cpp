@@ -7,7 +7,7 @@
 
 #include "base/failure.h"
 #include "base/text.h"
-#include "rules/unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace lastschrift {
 namespace {

@@ -1,5 +1,5 @@
 // In-place splitting of tab-separated text into records and fields.
-#include "debtors/tsv_reader.h"
+#include "tables/tsv_reader.h"
 
 #include <cstdint>
 #include <cstring>

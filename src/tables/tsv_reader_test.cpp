@@ -1,5 +1,5 @@
 // Tests of tab-separated record splitting.
-#include "debtors/tsv_reader.h"
+#include "tables/tsv_reader.h"
 
 #include <gtest/gtest.h>
 

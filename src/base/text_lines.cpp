@@ -1,5 +1,5 @@
 // Counting the lines of a text, with LF, CR LF and CR each ending one.
-#include "rules/text_lines.h"
+#include "base/text_lines.h"
 
 #include <cstring>
 

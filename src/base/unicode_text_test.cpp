@@ -1,5 +1,5 @@
 // Tests of the UTF-8 check, the guess at a text's encoding and Unicode white space.
-#include "rules/unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of line numbers and line-break counting.
-#include "rules/text_lines.h"
+#include "base/text_lines.h"
 
 #include <gtest/gtest.h>
 

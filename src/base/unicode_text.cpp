@@ -1,6 +1,6 @@
 // UTF-8 validation, guessing the encoding of a text that is not UTF-8, and Unicode white
 // space, shared by every reader of text.
-#include "rules/unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,32 @@
+// The named parts of a package (the ZIP file of an .xlsx or .ods), as the sheet readers
+// take them: from the ZIP reader, or from memory in tests.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lastschrift {
+
+// Receives a part's bytes piece by piece, in order.
+using PieceConsumer = std::function<void(std::string_view piece)>;
+
+class PackageParts {
+ public:
+  virtual ~PackageParts() = default;
+
+  // True when the package holds a part of exactly this name ("xl/workbook.xml").
+  virtual bool has(std::string_view name) const = 0;
+
+  // The whole part `name`, or nullopt when there is none. Ends the run when the part is
+  // damaged or larger than `limit` bytes.
+  virtual std::optional<std::string> read(std::string_view name, std::size_t limit) const = 0;
+
+  // Hands the part `name` to `consume` piece by piece as it is unpacked, so that a large
+  // part is never held whole; false when there is none. Ends the run when it is damaged.
+  virtual bool stream(std::string_view name, const PieceConsumer& consume) const = 0;
+};
+
+}  // namespace lastschrift
