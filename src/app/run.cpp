@@ -12,7 +12,7 @@
 #include "config/sepa_config.h"
 #include "debtors/transactions.h"
 #include "document/document.h"
-#include "document/xml_library.h"
+#include "tables/xml_library.h"
 #include "output/document_writer.h"
 #include "output/schema_check.h"
 #include "platform/console.h"

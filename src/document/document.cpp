@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/failure.h"
-#include "document/tree_arena.h"
+#include "tables/tree_arena.h"
 #include "document/xml_text.h"
 
 namespace lastschrift {

@@ -1,13 +1,16 @@
-// Tests of the pain.008 tree: namespace and the characters that XML does not allow.
+// Tests of the pain.008 tree: namespace, the characters that XML does not allow, and the
+// same bytes whether the tree lives in the arena or on the heap.
 #include "document/document.h"
 
 #include <gtest/gtest.h>
+#include <libxml/xmlmemory.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/failure.h"
+#include "tables/tree_arena.h"
 #include "testing/example_document.h"
 
 namespace lastschrift {
@@ -93,6 +96,39 @@ TEST(DocumentStructure, AllowsTabLineBreaksAndOtherUnicode) {
   std::vector<Transaction> transactions = example_transactions();
   transactions[0].remittance_text = "a\tb\r\nc \xEF\xBF\xBD \xF0\x9F\x98\x80";
   EXPECT_NO_THROW(build_document(example_config(), transactions, 2, Amount()));
+}
+
+std::string serialised(xmlDoc* document) {
+  xmlChar* text = nullptr;
+  int size = 0;
+  xmlDocDumpFormatMemoryEnc(document, &text, &size, "UTF-8", 1);
+  std::string result(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+  xmlFree(text);
+  return result;
+}
+
+XmlDocument small_document() {
+  SepaConfig config;
+  config.PAIN_VERSION = "pain.008.001.08";
+  config.CREDITOR_NAME = "Verein & Co";
+  config.COLLECTION_DATE = "2027-01-15";
+  Transaction transaction;
+  transaction.iban = "DE89370400440532013000";
+  transaction.amount = Amount::from_cents(1250);
+  transaction.name = "Weiß, Björn";
+  transaction.signature_date = "2020-02-29";
+  transaction.remittance_text = "Beitrag\nzweite Zeile";
+  return build_document(config, {transaction, transaction}, 2, Amount::from_cents(2500));
+}
+
+TEST(TreeArena, BuildsTheSameDocumentAsTheOrdinaryHeap) {
+  XmlDocument on_heap = small_document();
+  const std::string expected = serialised(on_heap.get());
+  on_heap.reset();  // freed through the heap, also once the hooks are in place
+
+  install_tree_arena();
+  XmlDocument in_arena = small_document();
+  EXPECT_EQ(serialised(in_arena.get()), expected);
 }
 
 }  // namespace

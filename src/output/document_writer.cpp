@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/failure.h"
-#include "output/xml_errors.h"
 #include "platform/directory.h"
 #include "platform/file_replacement.h"
+#include "tables/xml_errors.h"
 
 namespace lastschrift {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "config/sepa_config.h"
-#include "output/xml_errors.h"
+#include "tables/xml_errors.h"
 
 namespace lastschrift {
 

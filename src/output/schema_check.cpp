@@ -13,7 +13,7 @@
 #include "base/failure.h"
 #include "document/document.h"
 #include "output/output_location.h"
-#include "output/xml_errors.h"
+#include "tables/xml_errors.h"
 #include "platform/input_file.h"
 
 namespace lastschrift {

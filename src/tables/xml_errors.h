@@ -1,10 +1,13 @@
 // Keeps libxml2 quiet: its errors and warnings are collected here instead of printed.
 #pragma once
 
+#include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
 #include <optional>
 #include <string>
+
+#include "tables/xml_library.h"
 
 namespace lastschrift {
 
@@ -18,7 +21,8 @@ struct XmlErrorReport {
 
 // While alive, every libxml2 error and warning of this thread is collected and nothing
 // is printed; `last()` is the last error, or the last warning when there was no error.
-// The previous handlers come back on destruction.
+// The enclosing capture, or the silent handlers of prepare_xml_library, come back on
+// destruction.
 class XmlErrorCapture {
  public:
   XmlErrorCapture();
@@ -28,19 +32,16 @@ class XmlErrorCapture {
 
   // For libxml2 contexts that take their own structured handler; `capture` is the
   // XmlErrorCapture. Never throws, since it runs inside libxml2's frames.
-  static void collect(void* capture, xmlError* error) noexcept;
+  static void collect(void* capture, XmlErrorRecord* error) noexcept;
 
   const std::optional<XmlErrorReport>& last() const { return last_; }
 
  private:
-  void keep(const xmlError* error);
+  void keep(XmlErrorRecord* error);
 
   std::optional<XmlErrorReport> last_;
   bool last_is_warning_ = false;
-  xmlStructuredErrorFunc previous_structured_;
-  void* previous_structured_context_;
-  xmlGenericErrorFunc previous_generic_;
-  void* previous_generic_context_;
+  XmlErrorCapture* enclosing_;
 };
 
 }  // namespace lastschrift

@@ -1,12 +1,12 @@
 // Routing of libxml2's diagnostics into the program's own failure reports.
-#include "output/xml_errors.h"
-
-#include <libxml/globals.h>
+#include "tables/xml_errors.h"
 
 namespace lastschrift {
 namespace {
 
-void ignore_generic(void*, const char*, ...) {}
+// The innermost capture alive, kept here rather than read back from libxml2's deprecated
+// global handler variables.
+XmlErrorCapture* innermost_capture = nullptr;
 
 std::string one_line(const char* text) {
   std::string line = text == nullptr ? "" : text;
@@ -19,21 +19,22 @@ std::string one_line(const char* text) {
 
 }  // namespace
 
-XmlErrorCapture::XmlErrorCapture()
-    : previous_structured_(xmlStructuredError),
-      previous_structured_context_(xmlStructuredErrorContext),
-      previous_generic_(xmlGenericError),
-      previous_generic_context_(xmlGenericErrorContext) {
-  xmlSetGenericErrorFunc(nullptr, ignore_generic);
+XmlErrorCapture::XmlErrorCapture() : enclosing_(innermost_capture) {
+  innermost_capture = this;
+  xmlSetGenericErrorFunc(nullptr, drop_xml_message);
   xmlSetStructuredErrorFunc(this, collect);
 }
 
 XmlErrorCapture::~XmlErrorCapture() {
-  xmlSetStructuredErrorFunc(previous_structured_context_, previous_structured_);
-  xmlSetGenericErrorFunc(previous_generic_context_, previous_generic_);
+  innermost_capture = enclosing_;
+  if (enclosing_ != nullptr) {
+    xmlSetStructuredErrorFunc(enclosing_, collect);
+  } else {
+    xmlSetStructuredErrorFunc(nullptr, drop_xml_error);
+  }
 }
 
-void XmlErrorCapture::collect(void* capture, xmlError* error) noexcept {
+void XmlErrorCapture::collect(void* capture, XmlErrorRecord* error) noexcept {
   if (capture == nullptr || error == nullptr) return;
   auto& self = *static_cast<XmlErrorCapture*>(capture);
   // Called from inside libxml2, so nothing may unwind from here: a report that finds no
@@ -44,7 +45,7 @@ void XmlErrorCapture::collect(void* capture, xmlError* error) noexcept {
   }
 }
 
-void XmlErrorCapture::keep(const xmlError* error) {
+void XmlErrorCapture::keep(XmlErrorRecord* error) {
   XmlErrorReport report;
   report.message = one_line(error->message);
   report.file = error->file == nullptr ? "" : error->file;

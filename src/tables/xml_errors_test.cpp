@@ -1,0 +1,44 @@
+// Tests that libxml2's diagnostics are collected while a capture lives, that the enclosing
+// capture takes over again afterwards, and that nothing is ever printed.
+#include "tables/xml_errors.h"
+
+#include <gtest/gtest.h>
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+
+#include <string>
+
+namespace lastschrift {
+namespace {
+
+void parse_malformed() {
+  const std::string text = "<a><b></a>";
+  xmlFreeDoc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "kaputt.xml", nullptr,
+                           XML_PARSE_NONET));
+}
+
+TEST(XmlErrorCapture, CollectsTheLastErrorAndHandsBackToTheEnclosingCapture) {
+  prepare_xml_library();
+  {
+    XmlErrorCapture outer;
+    {
+      XmlErrorCapture inner;
+      parse_malformed();
+      ASSERT_TRUE(inner.last());
+      EXPECT_EQ(inner.last()->file, "kaputt.xml");
+      EXPECT_EQ(inner.last()->line, 1);
+      EXPECT_EQ(inner.last()->message, "Premature end of data in tag a line 1");
+      EXPECT_EQ(inner.last()->message.find('\n'), std::string::npos);
+    }
+    EXPECT_FALSE(outer.last());
+    parse_malformed();
+    EXPECT_TRUE(outer.last());
+  }
+  testing::internal::CaptureStderr();
+  parse_malformed();
+  xmlGenericError(xmlGenericErrorContext, "generic\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace
+}  // namespace lastschrift
