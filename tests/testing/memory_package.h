@@ -1,0 +1,55 @@
+// A package whose parts are held in memory, for testing the sheet readers without a ZIP.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/failure.h"
+#include "tables/package_parts.h"
+
+namespace lastschrift {
+
+class MemoryPackage : public PackageParts {
+ public:
+  MemoryPackage() = default;
+  explicit MemoryPackage(std::map<std::string, std::string, std::less<>> parts)
+      : parts_(std::move(parts)) {}
+
+  // Adds or replaces the part `name`.
+  void put(std::string name, std::string content) { parts_[std::move(name)] = std::move(content); }
+  void remove(std::string_view name) {
+    if (auto found = parts_.find(name); found != parts_.end()) parts_.erase(found);
+  }
+  // Hands streamed parts on in pieces of at most this many bytes, so that readers meet
+  // element and character boundaries inside a piece.
+  void set_piece_size(std::size_t bytes) { piece_size_ = bytes; }
+
+  bool has(std::string_view name) const override { return parts_.find(name) != parts_.end(); }
+
+  std::optional<std::string> read(std::string_view name, std::size_t limit) const override {
+    const auto found = parts_.find(name);
+    if (found == parts_.end()) return std::nullopt;
+    if (found->second.size() > limit) error("Teil " + found->first + " ist zu groß");
+    return found->second;
+  }
+
+  bool stream(std::string_view name, const PieceConsumer& consume) const override {
+    const auto found = parts_.find(name);
+    if (found == parts_.end()) return false;
+    const std::string_view content = found->second;
+    for (std::size_t pos = 0; pos < content.size(); pos += piece_size_) {
+      consume(content.substr(pos, piece_size_));
+    }
+    return true;
+  }
+
+ private:
+  std::map<std::string, std::string, std::less<>> parts_;
+  std::size_t piece_size_ = 4096;
+};
+
+}  // namespace lastschrift
