@@ -19,8 +19,7 @@ namespace {
 TEST(DocumentStructure, DeclaresTheNamespaceOnceWithoutPrefix) {
   SepaConfig config = example_config();
   config.PAIN_VERSION = "pain.008.001.10";
-  XmlDocument document =
-      build_document(config, example_transactions(), 2, Amount::from_cents(1245));
+  XmlDocument document = build_document(config, example_list());
   const xmlNode* root = xmlDocGetRootElement(document.get());
   ASSERT_NE(root->nsDef, nullptr);
   EXPECT_EQ(root->nsDef->next, nullptr);
@@ -52,7 +51,7 @@ TEST(DocumentStructure, RejectsCharactersThatXmlDoesNotAllowNamingTheField) {
     std::vector<Transaction> transactions = example_transactions();
     transactions[1].remittance_text = c.control;
     try {
-      build_document(example_config(), transactions, 2, Amount());
+      build_document(example_config(), list_of(transactions));
       ADD_FAILURE() << "accepted " << c.expected;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.what(), c.expected);
@@ -61,7 +60,7 @@ TEST(DocumentStructure, RejectsCharactersThatXmlDoesNotAllowNamingTheField) {
   SepaConfig config = example_config();
   config.CREDITOR_NAME = "Verein\x1b";
   try {
-    build_document(config, example_transactions(), 2, Amount());
+    build_document(config, example_list());
     ADD_FAILURE() << "accepted an escape character in CREDITOR_NAME";
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(),
@@ -80,7 +79,7 @@ TEST(DocumentStructure, RejectsVersionsThatCannotBeWrittenAsTheNamespace) {
     SepaConfig config = example_config();
     config.PAIN_VERSION = version;
     try {
-      build_document(config, example_transactions(), 2, Amount());
+      build_document(config, example_list());
       ADD_FAILURE() << "accepted " << version;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.what(), "config.ini, Schlüssel PAIN_VERSION: " + character +
@@ -89,13 +88,13 @@ TEST(DocumentStructure, RejectsVersionsThatCannotBeWrittenAsTheNamespace) {
   }
   SepaConfig config = example_config();
   config.PAIN_VERSION = "pain.008.001.08 \"'>";
-  EXPECT_NO_THROW(build_document(config, example_transactions(), 2, Amount()));
+  EXPECT_NO_THROW(build_document(config, example_list()));
 }
 
 TEST(DocumentStructure, AllowsTabLineBreaksAndOtherUnicode) {
   std::vector<Transaction> transactions = example_transactions();
   transactions[0].remittance_text = "a\tb\r\nc \xEF\xBF\xBD \xF0\x9F\x98\x80";
-  EXPECT_NO_THROW(build_document(example_config(), transactions, 2, Amount()));
+  EXPECT_NO_THROW(build_document(example_config(), list_of(transactions)));
 }
 
 std::string serialised(xmlDoc* document) {
@@ -118,7 +117,7 @@ XmlDocument small_document() {
   transaction.name = "Weiß, Björn";
   transaction.signature_date = "2020-02-29";
   transaction.remittance_text = "Beitrag\nzweite Zeile";
-  return build_document(config, {transaction, transaction}, 2, Amount::from_cents(2500));
+  return build_document(config, list_of({transaction, transaction}));
 }
 
 TEST(TreeArena, BuildsTheSameDocumentAsTheOrdinaryHeap) {

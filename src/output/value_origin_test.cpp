@@ -18,7 +18,7 @@ namespace {
 using Described = std::vector<std::pair<std::string, std::string>>;  // path, origin in words
 
 XmlDocument example_document() {
-  return build_document(example_config(), example_transactions(), 2, Amount::from_cents(1245));
+  return build_document(example_config(), example_list());
 }
 
 bool has_element_children(const xmlNode* element) {
@@ -44,8 +44,8 @@ std::string words_for(const xmlDoc* document, const xmlNode* node) {
   const std::optional<ValueOrigin> origin = origin_of(node);
   if (!origin) return "(keine Herkunft)";
   const std::optional<ElementPosition> position = position_of(document, node);
-  return describe_origin(example_config(), *origin,
-                         position ? position->record_number : std::nullopt);
+  return describe_origin(example_list().places, *origin,
+                         position ? position->record_index : std::nullopt);
 }
 
 const std::string M = "Document/CstmrDrctDbtInitn/";
