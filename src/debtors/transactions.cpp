@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/failure.h"
+#include "platform/virtual_memory.h"
 #include "rules/codes.h"
 #include "rules/date.h"
 #include "tables/table_file.h"
@@ -184,6 +185,7 @@ class ListBuilder {
     const TableName& table = row.table != nullptr ? *row.table : unnamed_;
     if (!indices_) {
       indices_ = find_columns(row, table);
+      reserve(row.records_at_most, row.text_bytes_at_most);
       return;
     }
     list_.transactions.push_back(RecordReader(row, *indices_, table).read(list_.texts));
@@ -198,6 +200,14 @@ class ListBuilder {
   }
 
  private:
+  void reserve(std::size_t records, std::size_t text_bytes) {
+    list_.transactions.reserve(records);
+    prefer_huge_pages(list_.transactions.data(),
+                      list_.transactions.capacity() * sizeof(Transaction));
+    list_.places.rows.reserve(records);
+    list_.texts.reserve(text_bytes);
+  }
+
   TableName unnamed_;
   std::optional<ColumnIndices> indices_;
   DebtorList list_;

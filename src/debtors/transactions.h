@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text_store.h"
+#include "debtors/text_store.h"
 #include "rules/amount.h"
 #include "tables/table.h"
 

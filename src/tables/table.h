@@ -56,6 +56,11 @@ struct Row {
   std::size_t number = 0;
   std::span<const Cell> cells;       // columns past the end are empty
   const TableName* table = nullptr;  // the table it belongs to, for messages
+  // Given with the header row when the reader knows them (0 otherwise): upper bounds on the
+  // records that follow and on the bytes of all their texts, so that memory for them can
+  // be taken at once.
+  std::size_t records_at_most = 0;
+  std::size_t text_bytes_at_most = 0;
 };
 
 // Receives the rows of a table in order: first the header row (also when it is empty), then

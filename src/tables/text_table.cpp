@@ -1,6 +1,7 @@
 // Tab-separated text: its encoding check, then records as rows of text cells.
 #include "tables/text_table.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -38,16 +39,37 @@ void check_encoding(std::string_view text, const TableName& table) {
         describe_encoding_problem(text, *problem) + resave_advice(problem->guess));
 }
 
+// The fewest bytes other than line breaks that an accepted record holds: an IBAN that
+// passes (15 characters), a date (8, as in 1.1.2000) and an amount (1) in three fields,
+// with two tabs between them.
+constexpr std::size_t MIN_RECORD_BYTES = 26;
+
+// The bytes of `text` that are not line breaks: every field's text is among them.
+std::size_t bytes_besides_line_breaks(std::string_view text) {
+  return text.size() - static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                                std::count(text.begin(), text.end(), '\r'));
+}
+
+// An upper bound on the records `text` can yield, so that memory is reserved in proportion
+// to what they can need: each record ends at a line break (made of LF and CR bytes) or at
+// the end of the text, and each holds MIN_RECORD_BYTES other bytes. A file of blank lines
+// thus reserves nothing.
+std::size_t most_records_in(std::string_view text, std::size_t content_bytes) {
+  return std::min(text.size() - content_bytes + 1, content_bytes / MIN_RECORD_BYTES);
+}
+
 class TextRows {
  public:
   TextRows(const TableName& table, const RowVisitor& visit) : table_(table), visit_(visit) {}
 
-  void hand_on(std::size_t number, const std::vector<std::string_view>& fields) {
+  void hand_on(Row& row, const std::vector<std::string_view>& fields) {
     cells_.resize(fields.size());
     for (std::size_t column = 0; column < fields.size(); ++column) {
       cells_[column] = Cell{CellKind::text, fields[column], {}};
     }
-    visit_(Row{number, cells_, &table_});
+    row.cells = cells_;
+    row.table = &table_;
+    visit_(row);
   }
 
  private:
@@ -64,10 +86,16 @@ TableName read_text_table(std::string& text, std::string_view file_name, const R
   TsvReader reader(text.data(), text.size());
   TextRows rows(table, visit);
   std::vector<std::string_view> fields;
+  Row header;
+  header.number = 1;
+  header.text_bytes_at_most = bytes_besides_line_breaks(text);
+  header.records_at_most = most_records_in(text, header.text_bytes_at_most);
   reader.next_record(fields, TsvReader::EmptyLine::record);
-  rows.hand_on(1, fields);
+  rows.hand_on(header, fields);
   for (std::size_t number = 2; reader.next_record(fields, TsvReader::EmptyLine::skip); ++number) {
-    rows.hand_on(number, fields);
+    Row record;
+    record.number = number;
+    rows.hand_on(record, fields);
   }
   return table;
 }

@@ -10,6 +10,10 @@ namespace lastschrift {
 
 class TextStore {
  public:
+  // Makes room for `bytes` of texts at once, in memory that prefers large pages: the texts
+  // of a long list then cost a fraction of the page faults.
+  void reserve(std::size_t bytes);
+
   // A copy of `text` that lives as long as the store (and moves with it).
   std::string_view keep(std::string_view text);
 

@@ -1,9 +1,19 @@
 // Copying texts into blocks of a megabyte; a longer text gets a block of its own.
-#include "base/text_store.h"
+#include "debtors/text_store.h"
 
 #include <cstring>
 
+#include "platform/virtual_memory.h"
+
 namespace lastschrift {
+
+void TextStore::reserve(std::size_t bytes) {
+  if (bytes <= free_bytes_) return;
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+  free_ = blocks_.back().get();
+  free_bytes_ = bytes;
+  prefer_huge_pages(free_, free_bytes_);
+}
 
 std::string_view TextStore::keep(std::string_view text) {
   if (text.empty()) return {};

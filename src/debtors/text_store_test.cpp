@@ -1,5 +1,5 @@
 // Tests that kept texts stay intact however many and however long they are.
-#include "base/text_store.h"
+#include "debtors/text_store.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@ namespace {
 
 TEST(TextStore, KeepsEveryTextIntactAcrossBlocksAndMoves) {
   TextStore store;
+  store.reserve(1000);
   std::vector<std::pair<std::string, std::string_view>> kept;
   const std::string long_text(3 << 20, 'x');
   for (int i = 0; i < 20000; ++i) {
