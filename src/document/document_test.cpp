@@ -6,6 +6,7 @@
 #include <libxml/xmlmemory.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,13 +89,31 @@ TEST(DocumentStructure, RejectsVersionsThatCannotBeWrittenAsTheNamespace) {
   }
   SepaConfig config = example_config();
   config.PAIN_VERSION = "pain.008.001.08 \"'>";
-  EXPECT_NO_THROW(build_document(config, example_list()));
+  const XmlDocument document = build_document(config, example_list());
+  EXPECT_STREQ(reinterpret_cast<const char*>(xmlDocGetRootElement(document.get())->nsDef->href),
+               "urn:iso:std:iso:20022:tech:xsd:pain.008.001.08 \"'>");
 }
 
-TEST(DocumentStructure, AllowsTabLineBreaksAndOtherUnicode) {
+// The first element named `name` in document order, or nullptr.
+const xmlNode* first_named(const xmlNode* node, std::string_view name) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (reinterpret_cast<const char*>(node->name) == name) return node;
+    if (const xmlNode* found = first_named(node->children, name)) return found;
+  }
+  return nullptr;
+}
+
+TEST(DocumentStructure, KeepsTabLineBreaksAndOtherUnicodeAsTheyAre) {
   std::vector<Transaction> transactions = example_transactions();
-  transactions[0].remittance_text = "a\tb\r\nc \xEF\xBF\xBD \xF0\x9F\x98\x80";
-  EXPECT_NO_THROW(build_document(example_config(), list_of(transactions)));
+  const std::string text = "a\tb\r\nc \xEF\xBF\xBD \xF0\x9F\x98\x80";
+  transactions[0].remittance_text = text;
+  const XmlDocument document = build_document(example_config(), list_of(transactions));
+  const xmlNode* remittance = first_named(xmlDocGetRootElement(document.get()), "Ustrd");
+  ASSERT_NE(remittance, nullptr);
+  xmlChar* content = xmlNodeGetContent(remittance);
+  EXPECT_EQ(reinterpret_cast<const char*>(content), text);
+  xmlFree(content);
 }
 
 std::string serialised(xmlDoc* document) {
