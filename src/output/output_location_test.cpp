@@ -65,6 +65,11 @@ TEST(DescribeLocation, NamesOriginReasonAndLineOfEachKindOfNode) {
        "value allowed ('0').",
        "CSV-Datei mitglieder.tsv, Zeile 3, Spalte Beitrag: Wert ist zu klein "
        "(output/lastschrift.xml, Zeile 87): "},
+      {TX + "InstdAmt", 0,
+       "Element 'InstdAmt': [facet 'fractionDigits'] The value '12.50' has more fractional "
+       "digits than are allowed ('1').",
+       "CSV-Datei mitglieder.tsv, Zeile 2, Spalte Beitrag: Wert hat zu viele Nachkommastellen "
+       "(output/lastschrift.xml, Zeile 58): "},
       {M + "GrpHdr/CtrlSum", 0,
        "Element 'CtrlSum': [facet 'totalDigits'] The value '1234567890123456789' has more "
        "digits than are allowed ('18').",
