@@ -40,12 +40,14 @@ class ZipArchive : public PackageParts {
   ZipArchive(std::string_view bytes, std::string file);
 
   bool has(std::string_view name) const override;
-  // Ends the run also when the part is larger than MAX_PART_SIZE or the archive's total
-  // beyond MAX_TOTAL_SIZE; the inflated size and CRC-32 are checked after the last piece.
+  // Both end the run also when the part inflates to more than MAX_PART_SIZE, to more than
+  // MAX_EXPANSION times its compressed bytes read so far (past RATIO_GRACE_SIZE) or to
+  // other than its declared size, or the archive's total beyond MAX_TOTAL_SIZE; each
+  // piece is checked before it is handed on, the CRC-32 after the last one.
   std::optional<std::string> read(std::string_view name, std::size_t limit) const override;
   bool stream(std::string_view name, const PieceConsumer& consume) const override;
 
-  // The entries' names, in the order of the directory.
+  // The entries' names, in the order of the directory, valid as long as the archive.
   std::vector<std::string_view> names() const;
 
  private:
