@@ -118,7 +118,8 @@ void XmlPushParser::fail_malformed() const {
 
 template <typename Event>
 void XmlPushParser::deliver(Event event) noexcept {
-  if (failure_ || stopped_) return;
+  // After a fault of the XML the handler sees nothing more, so that the fault is reported.
+  if (failure_ || stopped_ || has_error_) return;
   try {
     event();
   } catch (...) {
