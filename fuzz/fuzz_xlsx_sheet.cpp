@@ -1,7 +1,8 @@
 // Fuzz target for the .xlsx reader: the input is the worksheet of a fixed small workbook
 // (shared strings, styles with date, currency, percentage and time formats). It is read or
 // ends the run with Failure; the rows read keep the reader's promises, and reading the sheet
-// in pieces of one byte gives exactly what reading it whole gives.
+// in pieces of one byte gives exactly what reading it whole gives. Only libxml2's words for
+// malformed XML may differ: in pieces it sometimes names a later symptom of the same fault.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -41,8 +42,8 @@ class FuzzPackage : public lastschrift::PackageParts {
     parts_["xl/_rels/workbook.xml.rels"] =
         relationships + "<Relationship Id=\"s\" Type=\"" + type +
         "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"t\" Type=\"" + type +
-        "sharedStrings\" Target=\"/xl/sharedStrings.xml\"/><Relationship Id=\"u\" Type=\"" +
-        type + "styles\" Target=\"styles.xml\"/></Relationships>";
+        "sharedStrings\" Target=\"/xl/sharedStrings.xml\"/><Relationship Id=\"u\" Type=\"" + type +
+        "styles\" Target=\"styles.xml\"/></Relationships>";
     parts_["xl/sharedStrings.xml"] =
         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
         "<si><t>Name</t></si><si><t>IBAN</t></si><si><r><t>a_x000D_</t></r><r><t>b</t></r>"
@@ -151,11 +152,21 @@ Outcome read(std::string_view sheet, std::size_t piece_size) {
   return rows;
 }
 
+bool is_malformed_xml(const Outcome& outcome) {
+  const auto* message = std::get_if<std::string>(&outcome);
+  return message != nullptr &&
+         message->rfind(
+             "Tabelle mitglieder.xlsx: Teil xl/worksheets/sheet1.xml ist kein "
+             "wohlgeformtes XML",
+             0) == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view sheet(reinterpret_cast<const char*>(data), size);
   const Outcome whole = read(sheet, 4096);
-  FUZZ_CHECK(read(sheet, 1) == whole);
+  const Outcome in_pieces = read(sheet, 1);
+  FUZZ_CHECK(in_pieces == whole || (is_malformed_xml(whole) && is_malformed_xml(in_pieces)));
   return 0;
 }
