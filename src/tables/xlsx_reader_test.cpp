@@ -416,6 +416,11 @@ struct PartCase {
 TEST(XlsxReaderTest, RefusesBrokenPartsAndWorkbooksWithoutVisibleSheet) {
   const std::string doctype = "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><x/>";
   const PartCase cases[] = {
+      {"_rels/.rels", doctype,
+       "Tabelle mitglieder.xlsx: Teil _rels/.rels enthält eine DTD; Tabellen dürfen keine haben"},
+      {"xl/workbook.xml", doctype,
+       "Tabelle mitglieder.xlsx: Teil xl/workbook.xml enthält eine DTD; Tabellen dürfen keine "
+       "haben"},
       {"xl/worksheets/sheet1.xml", doctype,
        "Tabelle mitglieder.xlsx: Teil xl/worksheets/sheet1.xml enthält eine DTD; Tabellen "
        "dürfen keine haben"},
