@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/failure.h"

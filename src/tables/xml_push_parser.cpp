@@ -3,7 +3,6 @@
 #include "tables/xml_push_parser.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "base/failure.h"
@@ -103,10 +102,10 @@ void XmlPushParser::stop() {
 }
 
 void XmlPushParser::parse(const char* data, int size, bool terminate) {
-  xmlParseChunk(context_.get(), data, size, terminate ? 1 : 0);
+  const int status = xmlParseChunk(context_.get(), data, size, terminate ? 1 : 0);
   if (failure_) std::rethrow_exception(failure_);
   if (stopped_) return;
-  if (has_error_ || (terminate && context_->wellFormed == 0)) fail_malformed();
+  if (has_error_ || status != 0) fail_malformed();
 }
 
 void XmlPushParser::fail_malformed() const {
