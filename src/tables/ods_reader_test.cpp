@@ -426,21 +426,19 @@ TEST(OdsReader, RefusesMalformedXmlWithLibxml2sMessageAndLine) {
   }
 }
 
-TEST(OdsReader, RefusesAPasswordProtectedFileAndAMissingOrDtdManifest) {
-  MemoryPackage package = package_of(content(sheet("S", row(text_cell("A")))));
-  package.put(
-      "META-INF/manifest.xml",
-      R"(<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">)"
-      R"(<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>)"
-      R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml" manifest:size="1234">)"
-      R"(<manifest:encryption-data manifest:checksum-type="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0#sha256-1k" manifest:checksum="x">)"
-      R"(<manifest:algorithm manifest:algorithm-name="http://www.w3.org/2001/04/xmlenc#aes256-cbc" manifest:initialisation-vector="y"/>)"
-      R"(</manifest:encryption-data></manifest:file-entry></manifest:manifest>)");
-  // Encrypted, content.xml is no XML at all; the password is named before it is read.
-  package.put("content.xml", "\x8f\x12verschlüsselt");
+MemoryPackage libreoffice_package(const std::string& name);
+
+TEST(OdsReader, RefusesAPasswordProtectedFileBeforeItsEncryptedContent) {
+  // Saved by LibreOffice with a password: content.xml is no XML at all.
+  const MemoryPackage package = libreoffice_package("lo-de-DE-password");
+  EXPECT_TRUE(looks_like_ods(package));
   EXPECT_EQ(failure_of([&] { read(package); }),
             "Tabelle x.ods ist mit einem Passwort geschützt; bitte in LibreOffice ohne Passwort "
             "speichern");
+}
+
+TEST(OdsReader, RefusesAManifestWithADtdAndAMissingContent) {
+  MemoryPackage package = package_of(content(sheet("S", row(text_cell("A")))));
   package.put("META-INF/manifest.xml", "<!DOCTYPE m><m/>");
   EXPECT_EQ(failure_of([&] { read(package); }),
             "Tabelle x.ods: Teil META-INF/manifest.xml enthält eine DTD; Tabellen dürfen keine "
