@@ -2,7 +2,6 @@
 #include "tables/ods_content.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/failure.h"
 

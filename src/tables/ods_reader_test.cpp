@@ -526,8 +526,8 @@ const char* const LIBREOFFICE_ROWS =
     "8: 'gleich|n:1001|||||||||\n"
     "9: '  fettTab Verweis|n:0.3|n:86.275|n:202701150008|||||||\n";
 
-TEST(OdsReader, ReadsWhatLibreOfficeWroteInAGermanAndAnEnglishProfile) {
-  for (const char* name : {"lo-de-DE", "lo-en-US"}) {
+TEST(OdsReader, ReadsWhatLibreOfficeWroteInAGermanAndAnEnglishProfileAndIndented) {
+  for (const char* name : {"lo-de-DE", "lo-en-US", "lo-de-DE-pretty"}) {
     MemoryPackage package = libreoffice_package(name);
     EXPECT_TRUE(looks_like_ods(package)) << name;
     for (std::size_t piece : {4096, 7}) {
