@@ -219,7 +219,7 @@ void OdsContent::hand_on_row(std::uint64_t number) {
   for (std::size_t i = 0; i < header_width_; ++i) {
     cells_[i] = Cell{slots_[i].kind, slots_[i].text, slots_[i].currency};
   }
-  visit_(Row{static_cast<std::size_t>(number), cells_});
+  visit_(Row{static_cast<std::size_t>(number), cells_, &name_});
 }
 
 void OdsContent::check_row_number(std::uint64_t number) const {
