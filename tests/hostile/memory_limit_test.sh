@@ -48,19 +48,20 @@ run_limited "$scratch/blank" 1200 || status=$?
   fail "blank lines: status $status, $(head -c 300 "$scratch/stdout") $(head -c 300 "$scratch/stderr")"
 echo "400 MiB of blank lines: Keine Buchungen gefunden"
 
-# Runs the binary in $1 under $2 KiB and sorts the outcome: "loader" when the system could
-# not even load the program (nothing of it ran), "converted", "memory" for the one memory
-# line, "written" when that came after the output file was written; anything else fails.
+# Runs the binary in $1 under $2 KiB and sorts the outcome into $result: "loader" when the
+# system could not even load the program (nothing of it ran), "converted", "memory" for the
+# one memory line, "written" when that came after the output file was written; anything
+# else fails.
 outcome() {
   rm -rf "$1/output"
   local status=0
   (cd "$1" && ulimit -v "$2" && exec "$binary" >"$scratch/stdout" 2>"$scratch/stderr") || status=$?
-  if grep -q 'error while loading shared libraries' "$scratch/stderr"; then echo loader; return; fi
+  if grep -q 'error while loading shared libraries' "$scratch/stderr"; then result=loader; return; fi
   [ ! -s "$scratch/stderr" ] || fail "$2 KiB: status $status, standard error: $(head -c 300 "$scratch/stderr")"
   if [ "$status" -eq 0 ] && grep -qx '✅ SEPA-Datei erfolgreich erstellt' "$scratch/stdout"; then
-    echo converted
+    result=converted
   elif [ "$status" -eq 1 ] && [ "$(cat "$scratch/stdout")" = "❌ Nicht genug Arbeitsspeicher für diese Liste" ]; then
-    if [ -f "$1/output/lastschrift.xml" ]; then echo written; else echo memory; fi
+    if [ -f "$1/output/lastschrift.xml" ]; then result=written; else result=memory; fi
   else
     fail "$2 KiB: status $status, $(head -c 300 "$scratch/stdout")"
   fi
@@ -73,9 +74,13 @@ head -n 5 "$scratch/work/mitglieder.tsv" >"$scratch/small/mitglieder.tsv"
 cp "$scratch/work/config.ini" "$scratch/small/"
 cp -r "$scratch/work/xsd" "$scratch/small/"
 floor=16384
-while [ "$(outcome "$scratch/small" "$floor")" = loader ]; do floor=$((floor + 256)); done
+while outcome "$scratch/small" "$floor" && [ "$result" = loader ]; do floor=$((floor + 256)); done
+floor=$((floor - 256))  # the last limit too small to load the program at all
 declare -A seen=()
-for limit in $(seq "$floor" 16 $((floor + 3072))); do seen[$(outcome "$scratch/small" "$limit")]=1; done
+for limit in $(seq "$floor" 16 $((floor + 3072))); do
+  outcome "$scratch/small" "$limit"
+  seen[$result]=1
+done
 [ -n "${seen[memory]:-}" ] || fail "start-up: no limit above $floor KiB was tight enough to matter"
 echo "start-up, $floor to $((floor + 3072)) KiB: $(echo "${!seen[@]}" | tr ' ' '\n' | sort | tr '\n' ' ')"
 
@@ -88,7 +93,7 @@ sed -i '0,/targetNamespace="[^"]*">/s//&<xs:include schemaLocation="viele.xsd"\/
   "$scratch/small/xsd/pain.008.001.08.xsd"
 in_schema=0
 for limit in $(seq $((floor + 2048)) 6144 $((floor + 122880))); do
-  result=$(outcome "$scratch/small" "$limit")
+  outcome "$scratch/small" "$limit"
   [ "$result" = written ] && in_schema=$((in_schema + 1))
   [ "$result" = converted ] && break
 done
