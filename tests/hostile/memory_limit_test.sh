@@ -49,14 +49,15 @@ run_limited "$scratch/blank" 1200 || status=$?
 echo "400 MiB of blank lines: Keine Buchungen gefunden"
 
 # Runs the binary in $1 under $2 KiB and sorts the outcome into $result: "loader" when the
-# system could not even load the program (nothing of it ran), "converted", "memory" for the
+# system could not even load the program (nothing of it ran, ld.so said why), "converted", "memory" for the
 # one memory line, "written" when that came after the output file was written; anything
 # else fails.
 outcome() {
   rm -rf "$1/output"
   local status=0
   (cd "$1" && ulimit -v "$2" && exec "$binary" >"$scratch/stdout" 2>"$scratch/stderr") || status=$?
-  if grep -q 'error while loading shared libraries' "$scratch/stderr"; then result=loader; return; fi
+  # The dynamic loader reports on standard error and ends with 127 before the program runs.
+  if [ "$status" -eq 127 ] && [ ! -s "$scratch/stdout" ]; then result=loader; return; fi
   [ ! -s "$scratch/stderr" ] || fail "$2 KiB: status $status, standard error: $(head -c 300 "$scratch/stderr")"
   if [ "$status" -eq 0 ] && grep -qx '✅ SEPA-Datei erfolgreich erstellt' "$scratch/stdout"; then
     result=converted
