@@ -13,6 +13,7 @@
 #include "debtors/transactions.h"
 #include "document/document.h"
 #include "output/document_writer.h"
+#include "output/output_target.h"
 #include "output/schema_check.h"
 #include "platform/console.h"
 #include "platform/interruption.h"
@@ -21,6 +22,8 @@
 
 namespace lastschrift {
 namespace {
+
+constexpr char OUT_OF_MEMORY_LINE[] = "❌ Nicht genug Arbeitsspeicher für diese Liste\n";
 
 void print_summary(const SepaConfig& config, std::size_t count, Amount total) {
   std::cout << "✅ SEPA-Datei erfolgreich erstellt\n"
@@ -33,6 +36,7 @@ void convert() {
   SepaConfig config = load_config();
   DebtorList debtors = read_transactions(config.CSV_FILE);
   if (debtors.transactions.empty()) error("Keine Buchungen gefunden");
+  check_output_target(config);
   XmlDocument document = build_document(config, debtors);
   const std::size_t count = debtors.count;
   const Amount total = debtors.total;
@@ -61,15 +65,17 @@ int status_after_printing(int status) {
 
 int run() {
   prepare_console();
-  handle_interruptions("❌ Abgebrochen durch das Signal ");
-  prepare_xml_library();
+  // Before anything that allocates: even the setup below may find no memory.
+  handle_memory_exhaustion(OUT_OF_MEMORY_LINE);
   try {
+    handle_interruptions("❌ Abgebrochen durch das Signal ");
+    prepare_xml_library();
     convert();
     return status_after_printing(0);
   } catch (const Failure& failure) {
     report_failure(failure.what());
   } catch (const std::bad_alloc&) {
-    report_failure("Nicht genug Arbeitsspeicher für diese Liste");
+    std::cout << OUT_OF_MEMORY_LINE;
   } catch (const std::exception& unexpected) {
     // A failure without a message of its own must still end as one line, never as a crash.
     report_failure(std::string("Unerwarteter Fehler: ") + unexpected.what());

@@ -70,7 +70,7 @@ SepaConfig config_from_text(std::string_view text, std::string_view today) {
 }
 
 SepaConfig load_config() {
-  const std::optional<std::string> text = read_file_if_openable("config.ini");
+  const std::optional<std::string> text = read_file_if_openable(CONFIG_FILE);
   return config_from_text(text ? *text : std::string(), current_local_date());
 }
 

@@ -6,6 +6,9 @@
 
 namespace lastschrift {
 
+// The configuration file, in the working directory.
+inline constexpr char CONFIG_FILE[] = "config.ini";
+
 // Settings of section SEPA, all as text, used exactly as read.
 struct SepaConfig {
   std::string PAIN_VERSION;

@@ -13,7 +13,7 @@
 #include "base/failure.h"
 #include "document/document.h"
 #include "output/output_location.h"
-#include "platform/input_file.h"
+#include "output/schema_files.h"
 #include "tables/xml_errors.h"
 
 namespace lastschrift {
@@ -36,21 +36,6 @@ std::string located(const std::optional<XmlErrorReport>& report) {
   return text;
 }
 
-// Keeps the network out of reach while a schema loads: includes and entities may only
-// come from local files.
-class NoNetworkLoading {
- public:
-  NoNetworkLoading() : previous_(xmlGetExternalEntityLoader()) {
-    xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-  }
-  ~NoNetworkLoading() { xmlSetExternalEntityLoader(previous_); }
-  NoNetworkLoading(const NoNetworkLoading&) = delete;
-  NoNetworkLoading& operator=(const NoNetworkLoading&) = delete;
-
- private:
-  xmlExternalEntityLoader previous_;
-};
-
 // The schema document and the schema compiled from it; the schema refers into the document.
 struct LoadedSchema {
   XmlDocument document;
@@ -58,15 +43,17 @@ struct LoadedSchema {
 };
 
 LoadedSchema load_schema(const std::string& path) {
-  std::optional<std::string> text = read_file_if_openable(path);
+  std::optional<std::string> text = read_schema_file(path);
   if (!text) error("Schemadatei " + path + " fehlt oder kann nicht geöffnet werden");
 
-  NoNetworkLoading no_network;
+  // Includes and entities come from local files only, read by the program itself.
+  SchemaFileLoading loading(path);
   XmlErrorCapture errors;
   LoadedSchema loaded;
   loaded.document.reset(xmlReadMemory(text->data(), static_cast<int>(text->size()), path.c_str(),
                                       nullptr, XML_PARSE_NONET));
   if (!loaded.document) {
+    if (loading.refusal()) error(*loading.refusal());
     error("Schemadatei " + path + " ist kein wohlgeformtes XML: " + located(errors.last()));
   }
   std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(
@@ -75,6 +62,7 @@ LoadedSchema load_schema(const std::string& path) {
   xmlSchemaSetParserStructuredErrors(parser.get(), XmlErrorCapture::collect, &errors);
   loaded.schema.reset(xmlSchemaParse(parser.get()));
   if (!loaded.schema) {
+    if (loading.refusal()) error(*loading.refusal());
     error("Schemadatei " + path + " ist kein gültiges XML Schema: " + located(errors.last()));
   }
   return loaded;

@@ -1,4 +1,5 @@
-// Creating folders, through std::filesystem on every system.
+// Creating folders and finding what stands in their way, through std::filesystem on every
+// system.
 #include "platform/directory.h"
 
 #include <filesystem>
@@ -8,14 +9,71 @@
 #include "platform/system_error.h"
 
 namespace lastschrift {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Windows takes both '/' and '\' between the parts of a path.
+constexpr bool BACKSLASH_SEPARATES = fs::path::preferred_separator == '\\';
+
+bool is_separator(char character) {
+  return character == '/' || (BACKSLASH_SEPARATES && character == '\\');
+}
+
+// Paths are UTF-8 inside the program, whatever the system's own narrow encoding is.
+fs::path path_of(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8_of(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// What is wrong with `part` as a folder: a file, or a link that leads nowhere.
+std::optional<std::string> obstacle_at(const std::string& part) {
+  std::error_code failure;
+  const fs::file_status own = fs::symlink_status(path_of(part), failure);
+  if (failure || !fs::exists(own)) return std::nullopt;
+  const fs::file_status reached = fs::status(path_of(part), failure);
+  if (fs::is_symlink(own) && (failure || !fs::exists(reached))) {
+    const fs::path target = fs::read_symlink(path_of(part), failure);
+    return part + " ist eine Verknüpfung auf " + (failure ? std::string("?") : utf8_of(target)) +
+           ", das es nicht gibt";
+  }
+  if (failure || fs::is_directory(reached)) return std::nullopt;
+  return part +
+         (fs::is_regular_file(reached) ? " ist eine Datei, kein Ordner" : " ist kein Ordner");
+}
+
+}  // namespace
+
+std::optional<std::string> obstacle_in_folders_of(const std::string& path) {
+  for (std::size_t end = 1; end < path.size(); ++end) {
+    if (!is_separator(path[end]) || is_separator(path[end - 1])) continue;
+    if (std::optional<std::string> obstacle = obstacle_at(path.substr(0, end))) return obstacle;
+  }
+  return std::nullopt;
+}
+
+bool names_a_folder_by_its_form(const std::string& path) {
+  if (path.empty()) return false;
+  if (is_separator(path.back())) return true;
+  const fs::path name = path_of(path).filename();
+  return name.empty() || name == "." || name == "..";
+}
 
 void create_directory_path(const std::string& path) {
   std::error_code failure;
-  std::filesystem::create_directories(path, failure);
+  fs::create_directories(path_of(path), failure);
   if (!failure) return;
   const std::string start = "Verzeichnis " + path + " kann nicht angelegt werden: ";
+  if (std::optional<std::string> obstacle = obstacle_in_folders_of(path)) error(start + *obstacle);
   std::error_code ignored;
-  if (std::filesystem::exists(path, ignored) && !std::filesystem::is_directory(path, ignored)) {
+  const fs::file_status own = fs::symlink_status(path_of(path), ignored);
+  if (fs::is_symlink(own)) {
+    if (std::optional<std::string> obstacle = obstacle_at(path)) error(start + *obstacle);
+  } else if (fs::exists(own) && !fs::is_directory(own)) {
     error(start + "eine Datei dieses Namens ist im Weg");
   }
   error(start + system_error_text(failure));

@@ -1,13 +1,24 @@
-// Creating the folders the program writes into.
+// Creating the folders the program writes into, and saying what stands in their way.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace lastschrift {
 
 // Creates the directory `path` with any missing parents; that it exists already is no
 // failure. Ends the run when it cannot be made: "Verzeichnis {path} kann nicht angelegt
-// werden: …", naming a file that stands in the way or the system's reason.
+// werden: …", naming what stands in the way (a file of that name, a folder part that is a
+// file, a symbolic link to nothing) or the system's reason.
 void create_directory_path(const std::string& path);
+
+// What keeps the folder part of `path` (everything before its last part) from holding it,
+// for the end of a failure line: "{folder} ist eine Datei, kein Ordner" or "{folder} ist
+// eine Verknüpfung auf {target}, das es nicht gibt"; nullopt when neither is found.
+std::optional<std::string> obstacle_in_folders_of(const std::string& path);
+
+// Whether `path` can only name a folder by its form alone: it ends in a separator, or its
+// last part is "." or "..", or it is a root ("/", "C:\").
+bool names_a_folder_by_its_form(const std::string& path);
 
 }  // namespace lastschrift

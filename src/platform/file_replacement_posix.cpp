@@ -5,25 +5,17 @@
 
 #include <cerrno>
 #include <optional>
-#include <random>
 #include <vector>
 
-#include "base/failure.h"
 #include "platform/file_descriptor_posix.h"
 #include "platform/file_replacement.h"
+#include "platform/file_writing.h"
 #include "platform/interruption.h"
-#include "platform/system_error.h"
 
 namespace lastschrift {
 namespace {
 
 constexpr int MAX_LINK_HOPS = 40;
-constexpr int NAME_ATTEMPTS = 100;
-
-[[noreturn]] void fail_writing(const std::string& path, int error_number) {
-  error("Ausgabedatei " + path +
-        " kann nicht geschrieben werden: " + system_error_text(error_number));
-}
 
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -70,13 +62,6 @@ mode_t permissions_of_a_new_file() {
   return 0666 & ~mask;
 }
 
-std::string random_suffix(std::mt19937_64& random) {
-  constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string suffix;
-  for (int i = 0; i < 6; ++i) suffix += LETTERS[random() % (sizeof LETTERS - 1)];
-  return suffix;
-}
-
 // The new content until it is in place. Where the file system allows it, the file has no
 // name at all while it is written (O_TMPFILE); it gets a hidden name beside the target only
 // just before the rename. Elsewhere it has that name from the start.
@@ -90,10 +75,13 @@ class TemporaryFile {
       file_.reset(::open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     }
     if (file_.is_open()) return;
-    error_ = with_fresh_name([&](const std::string& name) {
-      file_.reset(::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
-      return file_.is_open();
-    });
+    error_ = make_under_fresh_name(
+        hidden_prefix_,
+        [&](const std::string& name) {
+          file_.reset(::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+          return file_.is_open() ? 0 : errno;
+        },
+        name_);
   }
 
   ~TemporaryFile() {
@@ -113,10 +101,15 @@ class TemporaryFile {
   int put_in_place(const std::string& target) {
     if (name_.empty()) {
       const std::string descriptor_path = "/proc/self/fd/" + std::to_string(file_.get());
-      const int linked = with_fresh_name([&](const std::string& name) {
-        return ::linkat(AT_FDCWD, descriptor_path.c_str(), AT_FDCWD, name.c_str(),
-                        AT_SYMLINK_FOLLOW) == 0;
-      });
+      const int linked = make_under_fresh_name(
+          hidden_prefix_,
+          [&](const std::string& name) {
+            return ::linkat(AT_FDCWD, descriptor_path.c_str(), AT_FDCWD, name.c_str(),
+                            AT_SYMLINK_FOLLOW) == 0
+                       ? 0
+                       : errno;
+          },
+          name_);
       if (linked != 0) return linked;
     }
     if (file_.close() != 0) return errno;
@@ -126,25 +119,6 @@ class TemporaryFile {
   }
 
  private:
-  // Tries fresh hidden names beside the target until `make` creates a file under one. Each
-  // name is known to the interruption handler before the file can exist under it.
-  template <typename Make>
-  int with_fresh_name(Make make) {
-    std::mt19937_64 random(std::random_device{}());
-    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-      const std::string name = hidden_prefix_ + random_suffix(random);
-      remember_file_to_remove(name);
-      if (make(name)) {
-        name_ = name;
-        return 0;
-      }
-      const int failure = errno;
-      forget_file_to_remove();
-      if (failure != EEXIST) return failure;
-    }
-    return EEXIST;
-  }
-
   std::string directory_;
   std::string hidden_prefix_;
   FileDescriptor file_;

@@ -2,12 +2,14 @@
 // it replaces, symbolic links, unnamed temporary files, and no trace after a signal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "base/failure.h"
 #include "platform/file_replacement.h"
@@ -87,33 +89,25 @@ TEST_F(FileReplacement, TheNewContentHasNoNameUntilItIsComplete) {
   EXPECT_EQ(read_file(target_), "neu");
 }
 
-// A child process writes the file and is interrupted by `signal_number` halfway; its
-// standard output comes back through a pipe.
-struct InterruptedChild {
+// What a child process wrote to its standard output (a pipe), and how it ended.
+struct ChildResult {
   int status = 0;
   std::string output;
 };
 
-InterruptedChild interrupt_while_writing(const std::string& target, TemporaryName naming,
-                                         int signal_number) {
+// Runs `action` in a child process; what it returns goes to standard output as well.
+ChildResult run_in_child(const std::function<std::string()>& action) {
   int pipe_ends[2];
   EXPECT_EQ(::pipe(pipe_ends), 0);
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(pipe_ends[1], STDOUT_FILENO);
-    handle_interruptions("❌ Abgebrochen durch das Signal ");
-    replace_file(
-        target,
-        [&](FileSink& sink) {
-          sink.append("halb", 4);
-          sink.flush();
-          ::raise(signal_number);
-        },
-        write_to_file, naming);
-    ::_exit(0);  // not reached: the handler ends the process
+    const std::string said = action();
+    const ssize_t written = ::write(STDOUT_FILENO, said.data(), said.size());
+    ::_exit(written == static_cast<ssize_t>(said.size()) ? 0 : 2);
   }
   ::close(pipe_ends[1]);
-  InterruptedChild result;
+  ChildResult result;
   char buffer[256];
   ssize_t got;
   while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
@@ -124,19 +118,62 @@ InterruptedChild interrupt_while_writing(const std::string& target, TemporaryNam
   return result;
 }
 
+// A child process writes the file and is interrupted by `signal_number` halfway.
+ChildResult interrupt_while_writing(const std::string& target, TemporaryName naming,
+                                    int signal_number) {
+  return run_in_child([&] {
+    handle_interruptions("❌ Abgebrochen durch das Signal ");
+    replace_file(
+        target,
+        [&](FileSink& sink) {
+          sink.append("halb", 4);
+          sink.flush();
+          ::raise(signal_number);
+        },
+        write_to_file, naming);
+    return std::string("not reached: the handler ends the process");
+  });
+}
+
 TEST_F(FileReplacement, AnInterruptionLeavesTheEarlierFileAndNoTemporaryFile) {
   std::ofstream(target_) << "earlier";
-  const std::pair<int, std::string> signals[] = {
-      {SIGINT, "SIGINT (Strg+C)"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+  const std::pair<int, std::string> signals[] = {{SIGINT, "SIGINT (Strg+C)"},
+                                                 {SIGTERM, "SIGTERM"},
+                                                 {SIGHUP, "SIGHUP"},
+                                                 {SIGXCPU, "SIGXCPU (Rechenzeit überschritten)"}};
   for (TemporaryName naming : BOTH_NAMINGS) {
     for (const auto& [signal_number, name] : signals) {
-      const InterruptedChild child = interrupt_while_writing(target_, naming, signal_number);
+      const ChildResult child = interrupt_while_writing(target_, naming, signal_number);
       ASSERT_TRUE(WIFEXITED(child.status)) << name;
       EXPECT_EQ(WEXITSTATUS(child.status), 1) << name;
       EXPECT_EQ(child.output, "❌ Abgebrochen durch das Signal " + name + "\n");
       EXPECT_EQ(read_file(target_), "earlier");
       EXPECT_EQ(files_in_directory(), 1u) << name;
     }
+  }
+}
+
+// A file-size limit (ulimit -f) ends the write with its own reason instead of SIGXFSZ, and
+// the temporary file goes as after any failed write, also when it had a name from the start.
+TEST_F(FileReplacement, AFileSizeLimitIsAFailedWriteThatLeavesNothingBehind) {
+  std::ofstream(target_) << "earlier";
+  const std::string content = big_content();
+  for (TemporaryName naming : BOTH_NAMINGS) {
+    const ChildResult child = run_in_child([&] {
+      handle_interruptions("❌ Abgebrochen durch das Signal ");
+      const rlimit limit{100000, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      return failure_of([&] {
+        replace_file(
+            target_, [&](FileSink& sink) { write_in_pieces(sink, content); }, write_to_file,
+            naming);
+      });
+    });
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_EQ(child.output,
+              "Ausgabedatei " + target_ + " kann nicht geschrieben werden: Datei zu groß");
+    EXPECT_EQ(read_file(target_), "earlier");
+    EXPECT_EQ(files_in_directory(), 1u);
   }
 }
 

@@ -3,23 +3,14 @@
 #include <io.h>
 
 #include <cerrno>
-#include <random>
 
-#include "base/failure.h"
 #include "platform/file_replacement.h"
+#include "platform/file_writing.h"
 #include "platform/interruption.h"
-#include "platform/system_error.h"
 #include "platform/windows_support_windows.h"
 
 namespace lastschrift {
 namespace {
-
-constexpr int NAME_ATTEMPTS = 100;
-
-[[noreturn]] void fail_writing(const std::string& path, int error_number) {
-  error("Ausgabedatei " + path +
-        " kann nicht geschrieben werden: " + system_error_text(error_number));
-}
 
 // Where the directory part of `path` ends: after its last '/', '\' or drive letter's ':'.
 std::size_t file_name_start(const std::string& path) {
@@ -31,13 +22,6 @@ std::wstring wide_or_fail(const std::string& text, const std::string& path) {
   std::optional<std::wstring> wide = wide_text(text);
   if (!wide) fail_writing(path, NAME_NOT_UTF8_ERROR);
   return *wide;
-}
-
-std::string random_suffix(std::mt19937_64& random) {
-  constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string suffix;
-  for (int i = 0; i < 6; ++i) suffix += LETTERS[random() % (sizeof LETTERS - 1)];
-  return suffix;
 }
 
 // What stands at `target` must be a file that may be replaced, or nothing. A read-only file
@@ -77,17 +61,9 @@ class TemporaryFile {
   explicit TemporaryFile(const std::string& target)
       : hidden_prefix_(target.substr(0, file_name_start(target)) + "." +
                        target.substr(file_name_start(target)) + ".tmp-") {
-    error_ = with_fresh_name([&](const std::wstring& name) {
-      const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-      if (handle == INVALID_HANDLE_VALUE) return ::GetLastError();
-      // The C runtime descriptor only carries the handle to the sink; no text mode is asked for.
-      fd_ = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
-      if (fd_ >= 0) return DWORD{ERROR_SUCCESS};
-      ::CloseHandle(handle);
-      ::DeleteFileW(name.c_str());
-      return DWORD{ERROR_TOO_MANY_OPEN_FILES};
-    });
+    std::string name;  // create keeps it as wide_name_
+    error_ = make_under_fresh_name(
+        hidden_prefix_, [&](const std::string& fresh) { return create(fresh); }, name);
   }
 
   ~TemporaryFile() {
@@ -127,34 +103,29 @@ class TemporaryFile {
   }
 
  private:
+  // Creates the hidden file `name`: 0, or the errno value (EEXIST when the name is taken).
+  int create(const std::string& name) {
+    const std::optional<std::wstring> wide = wide_text(name);
+    if (!wide) return NAME_NOT_UTF8_ERROR;
+    const HANDLE handle = ::CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return errno_from_windows_error(::GetLastError());
+    // The C runtime descriptor only carries the handle to the sink; no text mode is asked for.
+    fd_ = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
+    if (fd_ < 0) {
+      ::CloseHandle(handle);
+      ::DeleteFileW(wide->c_str());
+      return EMFILE;
+    }
+    wide_name_ = *wide;
+    return 0;
+  }
+
   bool close() {
     if (fd_ < 0) return true;
     const int closed = ::_close(fd_);
     fd_ = -1;
     return closed == 0;
-  }
-
-  // Tries fresh hidden names beside the target until `make` creates a file under one. Each
-  // name is known to the interruption handler before the file can exist under it.
-  template <typename Make>
-  int with_fresh_name(Make make) {
-    std::mt19937_64 random(std::random_device{}());
-    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-      const std::string name = hidden_prefix_ + random_suffix(random);
-      const std::optional<std::wstring> wide = wide_text(name);
-      if (!wide) return NAME_NOT_UTF8_ERROR;
-      remember_file_to_remove(name);
-      const DWORD failure = make(*wide);
-      if (failure == ERROR_SUCCESS) {
-        wide_name_ = *wide;
-        return 0;
-      }
-      forget_file_to_remove();
-      if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) {
-        return errno_from_windows_error(failure);
-      }
-    }
-    return EEXIST;
   }
 
   std::string hidden_prefix_;

@@ -11,7 +11,7 @@
 
 namespace lastschrift {
 
-std::optional<std::string> read_file_if_openable(const std::string& path) {
+std::optional<std::string> read_file_if_openable(const std::string& path, std::size_t at_most) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.is_open()) return std::nullopt;
   struct stat status {};
@@ -22,7 +22,7 @@ std::optional<std::string> read_file_if_openable(const std::string& path) {
 
   const std::size_t expected =
       S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 65536;
-  return read_until_end(expected, [&](char* data, std::size_t room) {
+  return read_until_end(expected, at_most, [&](char* data, std::size_t room) {
     for (;;) {
       const ssize_t got = ::read(file.get(), data, room);
       if (got >= 0) return static_cast<std::size_t>(got);

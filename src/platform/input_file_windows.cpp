@@ -41,7 +41,7 @@ std::size_t read_some(HANDLE file, char* data, std::size_t room, const std::stri
 
 }  // namespace
 
-std::optional<std::string> read_file_if_openable(const std::string& path) {
+std::optional<std::string> read_file_if_openable(const std::string& path, std::size_t at_most) {
   const std::optional<std::wstring> wide_path = wide_text(path);
   if (!wide_path) return std::nullopt;
   // A directory cannot be opened like this (that needs FILE_FLAG_BACKUP_SEMANTICS).
@@ -55,9 +55,9 @@ std::optional<std::string> read_file_if_openable(const std::string& path) {
   }
   if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) return std::nullopt;
 
-  return read_until_end(expected_size(file.get(), type, path), [&](char* data, std::size_t room) {
-    return read_some(file.get(), data, room, path);
-  });
+  return read_until_end(
+      expected_size(file.get(), type, path), at_most,
+      [&](char* data, std::size_t room) { return read_some(file.get(), data, room, path); });
 }
 
 }  // namespace lastschrift

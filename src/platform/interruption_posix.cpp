@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <new>
 
 #include "platform/interruption.h"
 
@@ -15,6 +16,7 @@ std::string interruption_line_start;
 // The temporary file to remove; kept as a copy of its own so the handler reads a stable text.
 std::string file_to_remove;
 std::atomic<const char*> file_to_remove_now{nullptr};
+const char* memory_line = "";
 
 void write_all(const char* text, std::size_t size) {
   while (size > 0) {
@@ -33,6 +35,8 @@ const char* name_of(int signal_number) {
       return "SIGTERM";
     case SIGHUP:
       return "SIGHUP";
+    case SIGXCPU:
+      return "SIGXCPU (Rechenzeit überschritten)";
     default:
       return "unbekannt";
   }
@@ -48,6 +52,12 @@ extern "C" void end_interrupted_run(int signal_number) {
   ::_exit(1);
 }
 
+void end_run_for_lack_of_memory() {
+  if (const char* path = file_to_remove_now.exchange(nullptr)) ::unlink(path);
+  write_all(memory_line, std::strlen(memory_line));
+  ::_exit(1);
+}
+
 }  // namespace
 
 void handle_interruptions(const std::string& line_start) {
@@ -55,11 +65,12 @@ void handle_interruptions(const std::string& line_start) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, nullptr);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
 
   struct sigaction interrupt {};
   interrupt.sa_handler = end_interrupted_run;
   ::sigfillset(&interrupt.sa_mask);  // one handler at a time, never interrupted itself
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGXCPU}) {
     // A signal that the caller ignores (nohup, a background job) stays ignored.
     struct sigaction current {};
     if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
@@ -67,6 +78,11 @@ void handle_interruptions(const std::string& line_start) {
     }
     ::sigaction(signal_number, &interrupt, nullptr);
   }
+}
+
+void handle_memory_exhaustion(const char* line) {
+  memory_line = line;
+  std::set_new_handler(end_run_for_lack_of_memory);
 }
 
 void remember_file_to_remove(const std::string& path) {

@@ -1,6 +1,8 @@
 // Console control events (Ctrl+C, Ctrl+Break, closing the window, logging off, shutting
 // down) that leave no temporary file behind and end the run with one line.
 #include <atomic>
+#include <cstring>
+#include <new>
 
 #include "platform/interruption.h"
 #include "platform/windows_support_windows.h"
@@ -20,6 +22,7 @@ HANDLE main_thread = nullptr;
 std::wstring file_to_remove;
 std::atomic<const wchar_t*> file_to_remove_now{nullptr};
 std::atomic_flag handling = ATOMIC_FLAG_INIT;
+const char* memory_line = "";
 
 void write_all(const char* text, std::size_t size) {
   const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
@@ -76,6 +79,15 @@ BOOL WINAPI end_interrupted_run(DWORD event) {
   return TRUE;
 }
 
+// On the main thread, where the heap has just said no: nothing to hold still, and the
+// console's code page goes back only after the line, as at the end of an interrupted run.
+void end_run_for_lack_of_memory() {
+  if (const wchar_t* path = file_to_remove_now.exchange(nullptr)) ::DeleteFileW(path);
+  write_all(memory_line, std::strlen(memory_line));
+  restore_console_output_code_page();
+  ::TerminateProcess(::GetCurrentProcess(), 1);
+}
+
 }  // namespace
 
 // A write to a closed pipe fails on Windows anyway (there is no SIGPIPE). A process whose
@@ -92,6 +104,11 @@ void handle_interruptions(const std::string& line_start) {
     main_thread = nullptr;
   }
   ::SetConsoleCtrlHandler(end_interrupted_run, TRUE);
+}
+
+void handle_memory_exhaustion(const char* line) {
+  memory_line = line;
+  std::set_new_handler(end_run_for_lack_of_memory);
 }
 
 // A path that is no UTF-8 text names no file that could exist.

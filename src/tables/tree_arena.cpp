@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/virtual_memory.h"
 
@@ -65,11 +66,29 @@ struct Region {
 
 Region region;
 
+// The ordinary heap (realloc of `memory`, or a fresh block when it is nullptr). When the
+// heap has nothing left, the program's new handler is asked first, as operator new does:
+// it may end the run with its own line, which is safer than libxml2 2.9 being told, since
+// that does not come through every failed allocation.
+void* from_the_heap(void* memory, std::size_t size) {
+  for (;;) {
+    void* result = memory == nullptr ? std::malloc(size) : std::realloc(memory, size);
+    if (result != nullptr || size == 0) return result;
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) return nullptr;
+    try {
+      handler();
+    } catch (...) {  // nothing may unwind through libxml2
+      return nullptr;
+    }
+  }
+}
+
 void* allocate(std::size_t size) {
   if (region.active) {
     if (void* memory = region.take(size)) return memory;
   }
-  return std::malloc(size);
+  return from_the_heap(nullptr, size);
 }
 
 void release(void* memory) {
@@ -77,7 +96,7 @@ void release(void* memory) {
 }
 
 void* reallocate(void* memory, std::size_t size) {
-  if (!region.contains(memory)) return std::realloc(memory, size);
+  if (!region.contains(memory)) return from_the_heap(memory, size);
   // The old size is not recorded; everything up to the end of the used part is readable.
   const auto readable = static_cast<std::size_t>(region.used_end - static_cast<char*>(memory));
   void* moved = allocate(size);

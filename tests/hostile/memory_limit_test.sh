@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under an address-space limit (ulimit -v) the run ends with one memory failure line and an
-# empty standard error, in whichever phase memory runs out; a list of nothing but blank
+# empty standard error, in whichever phase memory runs out: while a large list is converted,
+# right at start-up, and while libxml2 reads a large schema; a list of nothing but blank
 # lines reserves no memory for records.
 #
 # Usage: memory_limit_test.sh BINARY GENERATOR
@@ -46,4 +47,58 @@ run_limited "$scratch/blank" 1200 || status=$?
   [ "$(cat "$scratch/stdout")" = "❌ Keine Buchungen gefunden" ] ||
   fail "blank lines: status $status, $(head -c 300 "$scratch/stdout") $(head -c 300 "$scratch/stderr")"
 echo "400 MiB of blank lines: Keine Buchungen gefunden"
+
+# Runs the binary in $1 under $2 KiB and sorts the outcome into $result: "loader" when the
+# system could not even load the program (nothing of it ran, ld.so said why), "converted", "memory" for the
+# one memory line, "written" when that came after the output file was written; anything
+# else fails.
+outcome() {
+  rm -rf "$1/output"
+  local status=0
+  (cd "$1" && ulimit -v "$2" && exec "$binary" >"$scratch/stdout" 2>"$scratch/stderr") || status=$?
+  # The dynamic loader reports on standard error and ends with 127 before the program runs.
+  if [ "$status" -eq 127 ] && [ ! -s "$scratch/stdout" ]; then result=loader; return; fi
+  [ ! -s "$scratch/stderr" ] || fail "$2 KiB: status $status, standard error: $(head -c 300 "$scratch/stderr")"
+  if [ "$status" -eq 0 ] && grep -qx '✅ SEPA-Datei erfolgreich erstellt' "$scratch/stdout"; then
+    result=converted
+  elif [ "$status" -eq 1 ] && [ "$(cat "$scratch/stdout")" = "❌ Nicht genug Arbeitsspeicher für diese Liste" ]; then
+    if [ -f "$1/output/lastschrift.xml" ]; then result=written; else result=memory; fi
+  else
+    fail "$2 KiB: status $status, $(head -c 300 "$scratch/stdout")"
+  fi
+}
+
+# Just above what the program needs to start, in steps finer than any allocation of the
+# start-up: every limit ends in the memory line or a conversion, never in std::terminate.
+mkdir "$scratch/small"
+head -n 5 "$scratch/work/mitglieder.tsv" >"$scratch/small/mitglieder.tsv"
+cp "$scratch/work/config.ini" "$scratch/small/"
+cp -r "$scratch/work/xsd" "$scratch/small/"
+floor=16384
+while outcome "$scratch/small" "$floor" && [ "$result" = loader ]; do floor=$((floor + 256)); done
+floor=$((floor - 256))  # the last limit too small to load the program at all
+declare -A seen=()
+for limit in $(seq "$floor" 16 $((floor + 3072))); do
+  outcome "$scratch/small" "$limit"
+  seen[$result]=1
+done
+[ -n "${seen[memory]:-}" ] || fail "start-up: no limit above $floor KiB was tight enough to matter"
+echo "start-up, $floor to $((floor + 3072)) KiB: $(echo "${!seen[@]}" | tr ' ' '\n' | sort | tr '\n' ' ')"
+
+# A schema that includes 4 MB of type definitions: libxml2 runs out of memory while it reads
+# them, after the output file is written.
+{ echo '<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:iso:std:iso:20022:tech:xsd:pain.008.001.08">'
+  seq 50000 | sed 's|.*|<xs:simpleType name="T&"><xs:restriction base="xs:string"/></xs:simpleType>|'
+  echo '</xs:schema>'; } >"$scratch/small/xsd/viele.xsd"
+sed -i '0,/targetNamespace="[^"]*">/s//&<xs:include schemaLocation="viele.xsd"\/>/' \
+  "$scratch/small/xsd/pain.008.001.08.xsd"
+in_schema=0
+for limit in $(seq $((floor + 2048)) 6144 $((floor + 122880))); do
+  outcome "$scratch/small" "$limit"
+  [ "$result" = written ] && in_schema=$((in_schema + 1))
+  [ "$result" = converted ] && break
+done
+[ "$result" = converted ] || fail "the large schema never loaded"
+[ "$in_schema" -ge 2 ] || fail "only $in_schema limits ran out of memory while the schema was read"
+echo "large schema: $in_schema limits ran out while it was read, one memory line each"
 echo ok

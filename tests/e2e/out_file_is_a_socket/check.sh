@@ -1,0 +1,1 @@
+[ -S lastschrift.sock ] && [ ! -e output ]
