@@ -137,6 +137,10 @@ TEST(OdsReader, TakesEachValueTypeFromItsAttributes) {
        "d:2026-03-15"},
       {R"(<table:table-cell office:value-type="date" office:date-value="2024-02-29T23:59:59.5"/>)",
        "d:2024-02-29"},
+      {R"(<table:table-cell office:value-type="date" office:date-value="2019-03-15T13:45:00+01:00"/>)",
+       "d:2019-03-15"},
+      {R"(<table:table-cell office:value-type="date" office:date-value="2000-02-29Z"/>)",
+       "d:2000-02-29"},
       {R"(<table:table-cell office:value-type="time" office:time-value="PT13H45M00S"><text:p>13:45</text:p></table:table-cell>)",
        "t:PT13H45M00S"},
       {R"(<table:table-cell office:value-type="boolean" office:boolean-value="true"><text:p>WAHR</text:p></table:table-cell>)",
@@ -377,6 +381,18 @@ TEST(OdsReader, RefusesWhatItCannotRead) {
            header +
                row(R"(<table:table-cell office:value-type="date" office:date-value="2019-03-15T25"/>)"))),
        "Tabelle x.ods, Blatt „S“, Zeile 2, Spalte A: gespeichertes Datum „2019-03-15T25“ ist "
+       "unlesbar; die Datei ist beschädigt"},
+      {content(sheet(
+           "S",
+           header +
+               row(R"(<table:table-cell office:value-type="date" office:date-value="1900-02-29"/>)"))),
+       "Tabelle x.ods, Blatt „S“, Zeile 2, Spalte A: gespeichertes Datum „1900-02-29“ ist "
+       "unlesbar; die Datei ist beschädigt"},
+      {content(sheet(
+           "S",
+           header +
+               row(R"(<table:table-cell office:value-type="date" office:date-value="0000-01-01"/>)"))),
+       "Tabelle x.ods, Blatt „S“, Zeile 2, Spalte A: gespeichertes Datum „0000-01-01“ ist "
        "unlesbar; die Datei ist beschädigt"},
       {content(sheet("S", header + row(R"(<table:table-cell office:value-type="void"/>)"))),
        "Tabelle x.ods, Blatt „S“, Zeile 2, Spalte A: unbekannter Zelltyp „void“; die Datei ist "
