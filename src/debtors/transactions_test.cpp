@@ -266,14 +266,22 @@ TEST(TransactionsTest, RejectsAListThatIsNotUtf8Text) {
 TEST(TransactionsTest, FieldsStayValidWhenTheListMoves) {
   DebtorList list =
       parse_transactions(HEADER + "\n" + record(GOOD_IBAN, "1", "01.01.2020", "\"a\"\"b\""), "l");
-  const char* text_begin = list.text->data();
+  const char* remittance_before = list.transactions[0].remittance_text.data();
   DebtorList moved = std::move(list);
   ASSERT_EQ(moved.count, 1u);
-  const std::string_view remittance = moved.transactions[0].remittance_text;
-  EXPECT_EQ(remittance, "a\"b");
-  EXPECT_EQ(moved.text->data(), text_begin);
-  EXPECT_GE(remittance.data(), text_begin);
-  EXPECT_LE(remittance.data() + remittance.size(), text_begin + moved.text->size());
+  EXPECT_EQ(moved.transactions[0].remittance_text, "a\"b");
+  EXPECT_EQ(moved.transactions[0].remittance_text.data(), remittance_before);
+}
+
+TEST(TransactionsTest, KnowsTheRecordNumberOfEachTransaction) {
+  DebtorList list = parse_transactions(HEADER + "\n\n" + record() + "\n" +
+                                           record(GOOD_IBAN, "1", "01.01.2020", "\"a\nb\"") +
+                                           "\r\n\r\n" + record(),
+                                       "mitglieder.tsv");
+  EXPECT_EQ(list.places.rows, (std::vector<std::size_t>{2, 3, 4}));
+  EXPECT_EQ(list.places.of_record(2), "CSV-Datei mitglieder.tsv, Zeile 4");
+  EXPECT_EQ(list.places.of_value(0, Column::name),
+            "CSV-Datei mitglieder.tsv, Zeile 2, Spalte Name,Vorname");
 }
 
 using ReadTransactionsTest = ScratchDirectory;
@@ -281,19 +289,15 @@ using ReadTransactionsTest = ScratchDirectory;
 TEST_F(ReadTransactionsTest, ReadsTheConfiguredFile) {
   const std::string path = (directory() / "liste.tsv").string();
   std::ofstream(path, std::ios::binary) << HEADER + "\r\n" + record(GOOD_IBAN, "7") + "\r\n";
-  SepaConfig config;
-  config.CSV_FILE = path;
-  DebtorList list = read_transactions(config);
+  DebtorList list = read_transactions(path);
   ASSERT_EQ(list.count, 1u);
   EXPECT_EQ(list.transactions[0].remittance_text, "Beitrag");
   EXPECT_EQ(list.total, Amount::from_cents(700));
 }
 
 TEST_F(ReadTransactionsTest, ReportsAListThatCannotBeOpened) {
-  SepaConfig config;
-  config.CSV_FILE = "gibt_es_nicht/liste.csv";
   try {
-    read_transactions(config);
+    read_transactions("gibt_es_nicht/liste.csv");
     FAIL() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(), "CSV-Datei gibt_es_nicht/liste.csv kann nicht geöffnet werden");
