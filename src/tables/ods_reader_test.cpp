@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tables/xml_errors.h"
+#include "tables/zip_archive.h"
 #include "testing/failure_of.h"
 #include "testing/memory_package.h"
 
@@ -562,6 +563,28 @@ TEST(OdsReader, ReadsATypedListThatLibreOfficeOpenedAsGermanText) {
             "1: 'Name|'Beitrag|'Datum|'Bemerkung\n"
             "2: 'Tab\tgetrennt|n:48|d:2019-03-15|'zwei\nZeilen\n"
             "3: '  zwei  Leer|n:1234.5|d:2021-08-01|'x\n");
+}
+
+TEST(OdsReader, ReadsTheWholeFilesThroughTheZipReader) {
+  for (const char* name : {"lo-de-DE", "lo-en-US", "lo-de-DE-pretty"}) {
+    const std::string bytes = testdata(std::string(name) + ".ods");
+    const ZipArchive archive(bytes, "x.ods");
+    EXPECT_TRUE(looks_like_ods(archive)) << name;
+    const Read result = read(archive);
+    EXPECT_EQ(result.name.sheet, "Mitglieder") << name;
+    EXPECT_EQ(result.rows, LIBREOFFICE_ROWS) << name;
+  }
+  const std::string typed = testdata("lo-de-DE-typed.ods");
+  EXPECT_EQ(read(ZipArchive(typed, "x.ods")).rows,
+            "1: 'Name|'Beitrag|'Datum|'Bemerkung\n"
+            "2: 'Tab\tgetrennt|n:48|d:2019-03-15|'zwei\nZeilen\n"
+            "3: '  zwei  Leer|n:1234.5|d:2021-08-01|'x\n");
+  const std::string locked = testdata("lo-de-DE-password.ods");
+  const ZipArchive locked_archive(locked, "x.ods");
+  EXPECT_TRUE(looks_like_ods(locked_archive));
+  EXPECT_EQ(failure_of([&] { read(locked_archive); }),
+            "Tabelle x.ods ist mit einem Passwort geschützt; bitte in LibreOffice ohne Passwort "
+            "speichern");
 }
 
 }  // namespace
