@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tables/xml_errors.h"
+#include "tables/zip_archive.h"
 #include "testing/failure_of.h"
 #include "testing/memory_package.h"
 
@@ -137,6 +138,10 @@ TEST(OdsReader, TakesEachValueTypeFromItsAttributes) {
        "d:2026-03-15"},
       {R"(<table:table-cell office:value-type="date" office:date-value="2024-02-29T23:59:59.5"/>)",
        "d:2024-02-29"},
+      {R"(<table:table-cell office:value-type="date" office:date-value="2019-03-15T13:45:00+01:00"/>)",
+       "d:2019-03-15"},
+      {R"(<table:table-cell office:value-type="date" office:date-value="2000-02-29Z"/>)",
+       "d:2000-02-29"},
       {R"(<table:table-cell office:value-type="time" office:time-value="PT13H45M00S"><text:p>13:45</text:p></table:table-cell>)",
        "t:PT13H45M00S"},
       {R"(<table:table-cell office:value-type="boolean" office:boolean-value="true"><text:p>WAHR</text:p></table:table-cell>)",
@@ -378,6 +383,18 @@ TEST(OdsReader, RefusesWhatItCannotRead) {
                row(R"(<table:table-cell office:value-type="date" office:date-value="2019-03-15T25"/>)"))),
        "Tabelle x.ods, Blatt „S“, Zeile 2, Spalte A: gespeichertes Datum „2019-03-15T25“ ist "
        "unlesbar; die Datei ist beschädigt"},
+      {content(sheet(
+           "S",
+           header +
+               row(R"(<table:table-cell office:value-type="date" office:date-value="1900-02-29"/>)"))),
+       "Tabelle x.ods, Blatt „S“, Zeile 2, Spalte A: gespeichertes Datum „1900-02-29“ ist "
+       "unlesbar; die Datei ist beschädigt"},
+      {content(sheet(
+           "S",
+           header +
+               row(R"(<table:table-cell office:value-type="date" office:date-value="0000-01-01"/>)"))),
+       "Tabelle x.ods, Blatt „S“, Zeile 2, Spalte A: gespeichertes Datum „0000-01-01“ ist "
+       "unlesbar; die Datei ist beschädigt"},
       {content(sheet("S", header + row(R"(<table:table-cell office:value-type="void"/>)"))),
        "Tabelle x.ods, Blatt „S“, Zeile 2, Spalte A: unbekannter Zelltyp „void“; die Datei ist "
        "beschädigt"},
@@ -546,6 +563,28 @@ TEST(OdsReader, ReadsATypedListThatLibreOfficeOpenedAsGermanText) {
             "1: 'Name|'Beitrag|'Datum|'Bemerkung\n"
             "2: 'Tab\tgetrennt|n:48|d:2019-03-15|'zwei\nZeilen\n"
             "3: '  zwei  Leer|n:1234.5|d:2021-08-01|'x\n");
+}
+
+TEST(OdsReader, ReadsTheWholeFilesThroughTheZipReader) {
+  for (const char* name : {"lo-de-DE", "lo-en-US", "lo-de-DE-pretty"}) {
+    const std::string bytes = testdata(std::string(name) + ".ods");
+    const ZipArchive archive(bytes, "x.ods");
+    EXPECT_TRUE(looks_like_ods(archive)) << name;
+    const Read result = read(archive);
+    EXPECT_EQ(result.name.sheet, "Mitglieder") << name;
+    EXPECT_EQ(result.rows, LIBREOFFICE_ROWS) << name;
+  }
+  const std::string typed = testdata("lo-de-DE-typed.ods");
+  EXPECT_EQ(read(ZipArchive(typed, "x.ods")).rows,
+            "1: 'Name|'Beitrag|'Datum|'Bemerkung\n"
+            "2: 'Tab\tgetrennt|n:48|d:2019-03-15|'zwei\nZeilen\n"
+            "3: '  zwei  Leer|n:1234.5|d:2021-08-01|'x\n");
+  const std::string locked = testdata("lo-de-DE-password.ods");
+  const ZipArchive locked_archive(locked, "x.ods");
+  EXPECT_TRUE(looks_like_ods(locked_archive));
+  EXPECT_EQ(failure_of([&] { read(locked_archive); }),
+            "Tabelle x.ods ist mit einem Passwort geschützt; bitte in LibreOffice ohne Passwort "
+            "speichern");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void SaxPart::parse(const char* bytes, int size, bool terminate) {
           " enthält eine DTD; Tabellen dürfen keine haben");
   }
   if (stopped_) return;
-  if (status != 0 || context_->wellFormed == 0) {
+  if (status != 0) {
     std::string message = first_error_;
     int line = first_error_line_;
     // libxml2 2.9 hands errors to a global handler, when one is set, instead of ours; the
