@@ -67,8 +67,7 @@ void BM_build_document(benchmark::State& state) {
   const DebtorList debtors =
       parse_transactions(generate_debtor_list(LIST_RECORDS), "mitglieder.tsv");
   for (auto _ : state) {
-    XmlDocument document =
-        build_document(config, debtors.transactions, debtors.count, debtors.total);
+    XmlDocument document = build_document(config, debtors);
     benchmark::DoNotOptimize(document.get());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(LIST_RECORDS));

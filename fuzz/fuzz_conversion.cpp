@@ -127,8 +127,7 @@ void convert(std::string_view config_text, std::string_view list_text) {
   const lastschrift::DebtorList list =
       lastschrift::parse_transactions(std::string(list_text), "mitglieder.tsv");
   if (list.transactions.empty()) return;
-  const lastschrift::XmlDocument document =
-      lastschrift::build_document(config, list.transactions, list.count, list.total);
+  const lastschrift::XmlDocument document = lastschrift::build_document(config, list);
   FUZZ_CHECK(document != nullptr);
   check_counts(document.get(), list.count, list.total);
   check_reads_back(document.get());

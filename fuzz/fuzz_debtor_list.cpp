@@ -28,12 +28,6 @@ struct Record {
 };
 using Outcome = std::variant<std::string, std::vector<Record>>;
 
-bool lies_in(std::string_view field, const std::string& buffer) {
-  if (field.empty()) return true;
-  const char* begin = buffer.data();
-  return field.data() >= begin && field.data() + field.size() <= begin + buffer.size();
-}
-
 bool is_iso_date(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
   for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
@@ -42,11 +36,7 @@ bool is_iso_date(std::string_view text) {
   return true;
 }
 
-Record checked_record(const Transaction& t, const std::string& buffer) {
-  for (std::string_view field :
-       {t.iban, t.bic, t.name, t.mandate_reference, t.end_to_end_reference, t.remittance_text}) {
-    FUZZ_CHECK(lies_in(field, buffer));
-  }
+Record checked_record(const Transaction& t) {
   FUZZ_CHECK(lastschrift::validate_iban(t.iban));
   FUZZ_CHECK(is_iso_date(t.signature_date));
   return Record{std::string(t.iban),
@@ -66,12 +56,12 @@ Outcome read(std::string text) {
   } catch (const Failure& failure) {
     return failure.what();
   }
-  FUZZ_CHECK(list.text != nullptr);
   FUZZ_CHECK(list.count == list.transactions.size());
+  FUZZ_CHECK(list.places.rows.size() == list.count);
   std::vector<Record> records;
   Amount sum;
   for (const Transaction& transaction : list.transactions) {
-    records.push_back(checked_record(transaction, *list.text));
+    records.push_back(checked_record(transaction));
     sum += transaction.amount;
   }
   FUZZ_CHECK(sum == list.total);

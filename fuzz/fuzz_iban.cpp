@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/unicode_text.h"
 #include "fuzz_check.h"
 #include "rules/codes.h"
-#include "base/unicode_text.h"
 
 namespace {
 

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Runs the real binary once in a scratch copy of an end-to-end case and checks the result.
 #
+# Every case starts from the shared base in e2e-base/: its work/ (config.ini and
+# mitglieder.tsv of the example) is copied first, and a case holds only what differs.
 # A case folder holds:
-#   work/      files copied into the scratch working directory (xsd/ from the repository
-#              is added unless work/ brings its own)
+#   work/      files copied into the scratch working directory over the base's (xsd/ from
+#              the repository is added unless work/ brings its own)
+#   without    optional, names of base files (one a line) that the case must not have
+#   base_document  optional, paths (one a line, relative like expected/) where the base's
+#              document.xml, the example's output, must be written exactly
 #   stdout     the exact expected standard output; the exit status must be 1 when it
 #              begins with "❌", else 0
 #   expected/  files that must exist afterwards with exactly this content
@@ -21,6 +26,11 @@ scratch=$(mktemp -d)
 trap 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+base_dir=$(dirname "$0")/e2e-base
+cp -a "$base_dir/work/." "$scratch/"
+if [ -f "$case_dir/without" ]; then
+  while IFS= read -r name; do [ -n "$name" ] && rm -f "$scratch/$name"; done <"$case_dir/without"
+fi
 [ -d "$case_dir/work" ] && cp -a "$case_dir/work/." "$scratch/"
 [ -e "$scratch/xsd" ] || [ -e "$case_dir/no_xsd" ] || cp -a "$xsd_dir" "$scratch/xsd"
 if [ -f "$case_dir/setup.sh" ]; then
@@ -57,6 +67,17 @@ if [ -d "$case_dir/expected" ]; then
       fail "$relative differs from the expected file (or is missing)"
     }
   done < <(find "$case_dir/expected" -type f -print0)
+fi
+
+if [ -f "$case_dir/base_document" ]; then
+  while IFS= read -r relative; do
+    [ -n "$relative" ] || continue
+    expected_files["./$relative"]=1
+    cmp -s "$base_dir/document.xml" "$scratch/$relative" || {
+      diff "$base_dir/document.xml" "$scratch/$relative" | head -20
+      fail "$relative differs from the example's document (or is missing)"
+    }
+  done <"$case_dir/base_document"
 fi
 
 if [ -f "$case_dir/produced" ]; then

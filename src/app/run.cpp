@@ -12,12 +12,12 @@
 #include "config/sepa_config.h"
 #include "debtors/transactions.h"
 #include "document/document.h"
-#include "tables/xml_library.h"
 #include "output/document_writer.h"
 #include "output/schema_check.h"
 #include "platform/console.h"
 #include "platform/interruption.h"
 #include "rules/amount.h"
+#include "tables/xml_library.h"
 
 namespace lastschrift {
 namespace {
@@ -31,16 +31,17 @@ void print_summary(const SepaConfig& config, std::size_t count, Amount total) {
 
 void convert() {
   SepaConfig config = load_config();
-  DebtorList debtors = read_transactions(config);
+  DebtorList debtors = read_transactions(config.CSV_FILE);
   if (debtors.transactions.empty()) error("Keine Buchungen gefunden");
-  XmlDocument document = build_document(config, debtors.transactions, debtors.count, debtors.total);
+  XmlDocument document = build_document(config, debtors);
   const std::size_t count = debtors.count;
   const Amount total = debtors.total;
+  const RecordPlaces places = std::move(debtors.places);
   // The tree holds its own copy of every text: giving the list back now lets the writer's
   // page cache reuse that memory instead of taking fresh pages.
   debtors = DebtorList{};
   write_document(config, document.get());
-  validate_document(config, document.get());
+  validate_document(config, places, document.get());
   print_summary(config, count, total);
   leave_to_the_end_of_the_process(std::move(document));
 }

@@ -1,18 +1,62 @@
-// The debtor list: a tab-separated file with a header, one direct debit per record.
+// The debtor list: a table with a header, one direct debit per record, whatever its format.
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "config/sepa_config.h"
+#include "debtors/text_store.h"
 #include "rules/amount.h"
+#include "tables/table.h"
 
 namespace lastschrift {
 
-// One accepted record. The text fields point into the owning DebtorList's text.
+// The columns a list must have.
+enum class Column : std::size_t {
+  iban,
+  bic,
+  amount,
+  name,
+  mandate_reference,
+  signature_date,
+  end_to_end_reference,
+  remittance_text,
+};
+
+struct RequiredColumn {
+  Column column;
+  std::string_view name;
+};
+
+// The column names a list must have, in the order in which missing ones are reported.
+inline constexpr RequiredColumn REQUIRED_COLUMNS[] = {
+    {Column::iban, "IBAN"},
+    {Column::bic, "BIC"},
+    {Column::amount, "Beitrag"},
+    {Column::name, "Name,Vorname"},
+    {Column::mandate_reference, "Mandatsreferenz"},
+    {Column::signature_date, "Datum_Mandatsunterschrift"},
+    {Column::end_to_end_reference, "EndToEnd_Referenz"},
+    {Column::remittance_text, "Verwendungszweck"},
+};
+inline constexpr std::size_t COLUMN_COUNT = std::size(REQUIRED_COLUMNS);
+
+constexpr bool columns_in_enum_order() {
+  for (std::size_t index = 0; index < COLUMN_COUNT; ++index) {
+    if (static_cast<std::size_t>(REQUIRED_COLUMNS[index].column) != index) return false;
+  }
+  return true;
+}
+static_assert(columns_in_enum_order(), "REQUIRED_COLUMNS must list every Column in enum order");
+
+// The name of `column` in the list's header.
+constexpr std::string_view column_name(Column column) {
+  return REQUIRED_COLUMNS[static_cast<std::size_t>(column)].name;
+}
+
+// One accepted record. The text fields point into the owning DebtorList's texts.
 struct Transaction {
   std::string_view iban;                  // IBAN
   std::string_view bic;                   // BIC
@@ -24,26 +68,32 @@ struct Transaction {
   std::string_view remittance_text;       // Verwendungszweck
 };
 
-// The records of a list in file order with their count and exact sum. The record
-// numbered n in messages (the first data record is 2) is transactions[n - 2].
+// Where each record of a list stands, and how messages say so.
+struct RecordPlaces {
+  TableName table;
+  std::vector<std::size_t> rows;  // the row number of each transaction, in order
+
+  // "CSV-Datei mitglieder.tsv, Zeile 3" for the transaction at `index`.
+  std::string of_record(std::size_t index) const { return table.describe_row(rows.at(index)); }
+  // "CSV-Datei mitglieder.tsv, Zeile 3, Spalte IBAN" for a value of that transaction.
+  std::string of_value(std::size_t index, Column column) const {
+    return table.describe_cell(rows.at(index), column_name(column));
+  }
+};
+
+// The records of a list in order with their places, count and exact sum.
 struct DebtorList {
-  std::unique_ptr<std::string> text;  // the file's bytes, unquoted in place
+  TextStore texts;
   std::vector<Transaction> transactions;
+  RecordPlaces places;
   std::size_t count = 0;
   Amount total;
 };
 
-// The column names a list must have, in the order in which missing ones are reported.
-// clang-format off
-inline constexpr std::string_view REQUIRED_COLUMNS[] = {
-    "IBAN", "BIC", "Beitrag", "Name,Vorname", "Mandatsreferenz", "Datum_Mandatsunterschrift",
-    "EndToEnd_Referenz", "Verwendungszweck"};
-// clang-format on
+// Reads the list at `path`; ends the run on the first failure.
+DebtorList read_transactions(const std::string& path);
 
-// Reads the list at config.CSV_FILE; ends the run on the first failure.
-DebtorList read_transactions(const SepaConfig& config);
-
-// Parses a whole list held in `text`; `file_name` names it in messages.
-DebtorList parse_transactions(std::string text, std::string_view file_name);
+// Reads a whole list held in `bytes`; `file_name` names it in messages.
+DebtorList parse_transactions(std::string bytes, std::string_view file_name);
 
 }  // namespace lastschrift

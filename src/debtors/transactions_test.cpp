@@ -249,14 +249,6 @@ TEST(TransactionsTest, RejectsAListThatIsNotUtf8Text) {
       {utf16le(HEADER + "\r\n" + record()), "CSV-Datei liste.csv, Zeile 1: " + utf16},
       {"\xFE\xFF" + utf16be(HEADER), "CSV-Datei liste.csv, Zeile 1: " + utf16},
       {utf16be(HEADER), "CSV-Datei liste.csv, Zeile 1: " + utf16},
-      {"PK\x03\x04\x14\0\0\b\0\0\x9F\x8D\xF1\xFEmimetype"s,
-       "CSV-Datei liste.csv, Zeile 1: " + not_utf8 +
-           ": die Datei ist eine Tabellendatei (ODS, XLSX oder XLS), kein Text; bitte " +
-           libreoffice},
-      {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"s,
-       "CSV-Datei liste.csv, Zeile 1: " + not_utf8 +
-           ": die Datei ist eine Tabellendatei (ODS, XLSX oder XLS), kein Text; bitte " +
-           libreoffice},
   };
   for (const FailureCase& test : cases) {
     EXPECT_EQ(failure_of_list(test.text), test.message) << test.text;
@@ -266,14 +258,22 @@ TEST(TransactionsTest, RejectsAListThatIsNotUtf8Text) {
 TEST(TransactionsTest, FieldsStayValidWhenTheListMoves) {
   DebtorList list =
       parse_transactions(HEADER + "\n" + record(GOOD_IBAN, "1", "01.01.2020", "\"a\"\"b\""), "l");
-  const char* text_begin = list.text->data();
+  const char* remittance_before = list.transactions[0].remittance_text.data();
   DebtorList moved = std::move(list);
   ASSERT_EQ(moved.count, 1u);
-  const std::string_view remittance = moved.transactions[0].remittance_text;
-  EXPECT_EQ(remittance, "a\"b");
-  EXPECT_EQ(moved.text->data(), text_begin);
-  EXPECT_GE(remittance.data(), text_begin);
-  EXPECT_LE(remittance.data() + remittance.size(), text_begin + moved.text->size());
+  EXPECT_EQ(moved.transactions[0].remittance_text, "a\"b");
+  EXPECT_EQ(moved.transactions[0].remittance_text.data(), remittance_before);
+}
+
+TEST(TransactionsTest, KnowsTheRecordNumberOfEachTransaction) {
+  DebtorList list = parse_transactions(HEADER + "\n\n" + record() + "\n" +
+                                           record(GOOD_IBAN, "1", "01.01.2020", "\"a\nb\"") +
+                                           "\r\n\r\n" + record(),
+                                       "mitglieder.tsv");
+  EXPECT_EQ(list.places.rows, (std::vector<std::size_t>{2, 3, 4}));
+  EXPECT_EQ(list.places.of_record(2), "CSV-Datei mitglieder.tsv, Zeile 4");
+  EXPECT_EQ(list.places.of_value(0, Column::name),
+            "CSV-Datei mitglieder.tsv, Zeile 2, Spalte Name,Vorname");
 }
 
 using ReadTransactionsTest = ScratchDirectory;
@@ -281,19 +281,15 @@ using ReadTransactionsTest = ScratchDirectory;
 TEST_F(ReadTransactionsTest, ReadsTheConfiguredFile) {
   const std::string path = (directory() / "liste.tsv").string();
   std::ofstream(path, std::ios::binary) << HEADER + "\r\n" + record(GOOD_IBAN, "7") + "\r\n";
-  SepaConfig config;
-  config.CSV_FILE = path;
-  DebtorList list = read_transactions(config);
+  DebtorList list = read_transactions(path);
   ASSERT_EQ(list.count, 1u);
   EXPECT_EQ(list.transactions[0].remittance_text, "Beitrag");
   EXPECT_EQ(list.total, Amount::from_cents(700));
 }
 
 TEST_F(ReadTransactionsTest, ReportsAListThatCannotBeOpened) {
-  SepaConfig config;
-  config.CSV_FILE = "gibt_es_nicht/liste.csv";
   try {
-    read_transactions(config);
+    read_transactions("gibt_es_nicht/liste.csv");
     FAIL() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(), "CSV-Datei gibt_es_nicht/liste.csv kann nicht geöffnet werden");

@@ -5,10 +5,13 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/failure.h"
-#include "tables/tree_arena.h"
+#include "document/document_layout.h"
 #include "document/xml_text.h"
+#include "tables/tree_arena.h"
 
 namespace lastschrift {
 namespace {
@@ -51,7 +54,7 @@ void set_content(xmlNode* element, std::string_view text, std::span<const Attrib
 // Names the origin of each value in the message when it cannot go into XML.
 class ValueChecker {
  public:
-  explicit ValueChecker(const SepaConfig& config) : config_(config) {}
+  explicit ValueChecker(const RecordPlaces& places) : places_(places) {}
 
   std::string_view setting(std::string_view key, std::string_view value) const {
     if (auto problem = problem_of(value)) {
@@ -73,11 +76,8 @@ class ValueChecker {
     return value;
   }
 
-  std::string_view field(std::size_t index, std::string_view column, std::string_view value) const {
-    if (auto problem = problem_of(value)) {
-      error("CSV-Datei " + config_.CSV_FILE + ", Zeile " + std::to_string(index + 2) + ", Spalte " +
-            std::string(column) + ": " + *problem);
-    }
+  std::string_view field(std::size_t index, Column column, std::string_view value) const {
+    if (auto problem = problem_of(value)) error(places_.of_value(index, column) + ": " + *problem);
     return value;
   }
 
@@ -100,62 +100,163 @@ class ValueChecker {
     return std::string("Zeichen ") + hex;
   }
 
-  const SepaConfig& config_;
+  const RecordPlaces& places_;
 };
 
-void add_group_header(xmlNode* initiation, const SepaConfig& config, const ValueChecker& check,
-                      const std::string& count_text, const std::string& total_text) {
-  xmlNode* header = SubE(initiation, "GrpHdr");
-  SubE(header, "MsgId", check.setting("MSG_ID", config.MSG_ID));
-  SubE(header, "CreDtTm", check.setting("COLLECTION_DATE", config.COLLECTION_DATE + "T00:00:00"));
-  SubE(header, "NbOfTxs", count_text);
-  SubE(header, "CtrlSum", total_text);
-  SubE(SubE(header, "InitgPty"), "Nm", check.setting("CREDITOR_NAME", config.CREDITOR_NAME));
+// An entry's path split once: the containers on the way, then the element or attribute.
+struct SplitPath {
+  std::vector<std::string> containers;
+  std::string leaf;
+  bool attribute = false;
+};
+
+std::vector<SplitPath> split_paths(std::span<const ElementValue> entries) {
+  std::vector<SplitPath> paths;
+  for (const ElementValue& entry : entries) {
+    SplitPath path;
+    std::string_view rest = entry.path;
+    for (std::size_t slash; (slash = rest.find('/')) != std::string_view::npos;) {
+      path.containers.emplace_back(rest.substr(0, slash));
+      rest.remove_prefix(slash + 1);
+    }
+    path.attribute = rest.starts_with('@');
+    path.leaf = rest.substr(path.attribute ? 1 : 0);
+    if (path.attribute) path.containers.pop_back();  // the element it belongs to
+    paths.push_back(std::move(path));
+  }
+  return paths;
 }
 
-xmlNode* add_payment_information(xmlNode* initiation, const SepaConfig& config,
-                                 const ValueChecker& check, const std::string& count_text,
-                                 const std::string& total_text) {
-  xmlNode* payment = SubE(initiation, "PmtInf");
-  SubE(payment, "PmtInfId", check.setting("PMT_INF_ID", config.PMT_INF_ID));
-  SubE(payment, "PmtMtd", "DD");
-  SubE(payment, "NbOfTxs", count_text);
-  SubE(payment, "CtrlSum", total_text);
-  xmlNode* type = SubE(payment, "PmtTpInf");
-  SubE(SubE(type, "SvcLvl"), "Cd", "SEPA");
-  SubE(SubE(type, "LclInstrm"), "Cd", "CORE");
-  SubE(type, "SeqTp", check.setting("SEQ_TYPE", config.SEQ_TYPE));
-  SubE(payment, "ReqdColltnDt", check.setting("COLLECTION_DATE", config.COLLECTION_DATE));
-  SubE(SubE(payment, "Cdtr"), "Nm", check.setting("CREDITOR_NAME", config.CREDITOR_NAME));
-  SubE(SubE(SubE(payment, "CdtrAcct"), "Id"), "IBAN",
-       check.setting("CREDITOR_IBAN", config.CREDITOR_IBAN));
-  SubE(SubE(SubE(payment, "CdtrAgt"), "FinInstnId"), "BICFI",
-       check.setting("CREDITOR_BIC", config.CREDITOR_BIC));
-  SubE(payment, "ChrgBr", "SLEV");
-  xmlNode* other = SubE(SubE(SubE(SubE(payment, "CdtrSchmeId"), "Id"), "PrvtId"), "Othr");
-  SubE(other, "Id", check.setting("CREDITOR_ID", config.CREDITOR_ID));
-  SubE(SubE(other, "SchmeNm"), "Prtry", "SEPA");
-  return payment;
+// Makes the elements of one block in table order, reusing the containers that consecutive
+// paths share.
+class BlockWriter {
+ public:
+  explicit BlockWriter(xmlNode* block) : block_(block) {}
+
+  // The element at `path`, made with `text`; for an attribute path, the attribute is set on
+  // the element made last.
+  xmlNode* add(const SplitPath& path, std::string_view text) {
+    if (path.attribute) {
+      const std::string value(text);
+      if (xmlNewProp(last_, xml(path.leaf.c_str()), xml(value.c_str())) == nullptr) {
+        throw std::bad_alloc();
+      }
+      return last_;
+    }
+    last_ = SubE(container(path.containers), path.leaf.c_str(), text);
+    return last_;
+  }
+
+ private:
+  xmlNode* container(const std::vector<std::string>& names) {
+    std::size_t shared = 0;
+    while (shared < open_.size() && shared < names.size() && open_[shared].first == names[shared]) {
+      ++shared;
+    }
+    open_.resize(shared);
+    xmlNode* parent = shared == 0 ? block_ : open_.back().second;
+    for (; shared < names.size(); ++shared) {
+      parent = SubE(parent, names[shared].c_str());
+      open_.emplace_back(names[shared], parent);
+    }
+    return parent;
+  }
+
+  xmlNode* block_;
+  std::vector<std::pair<std::string_view, xmlNode*>> open_;
+  xmlNode* last_ = nullptr;
+};
+
+std::string_view transaction_text(const Transaction& transaction, Column column,
+                                  std::string& scratch) {
+  switch (column) {
+    case Column::iban:
+      return transaction.iban;
+    case Column::bic:
+      return transaction.bic;
+    case Column::amount:
+      scratch = format_amount(transaction.amount);
+      return scratch;
+    case Column::name:
+      return transaction.name;
+    case Column::mandate_reference:
+      return transaction.mandate_reference;
+    case Column::signature_date:
+      return transaction.signature_date;
+    case Column::end_to_end_reference:
+      return transaction.end_to_end_reference;
+    case Column::remittance_text:
+      break;
+  }
+  return transaction.remittance_text;
 }
 
-void add_transaction(xmlNode* payment, const Transaction& transaction, std::size_t index,
-                     const ValueChecker& check) {
-  xmlNode* entry = SubE(payment, "DrctDbtTxInf");
-  SubE(SubE(entry, "PmtId"), "EndToEndId",
-       check.field(index, "EndToEnd_Referenz", transaction.end_to_end_reference));
-  const std::string amount = format_amount(transaction.amount);
-  const Attribute currency[] = {{"Ccy", "EUR"}};
-  SubE(entry, "InstdAmt", amount, currency);
-  xmlNode* mandate = SubE(SubE(entry, "DrctDbtTx"), "MndtRltdInf");
-  SubE(mandate, "MndtId", check.field(index, "Mandatsreferenz", transaction.mandate_reference));
-  SubE(mandate, "DtOfSgntr", transaction.signature_date);
-  SubE(SubE(SubE(entry, "DbtrAgt"), "FinInstnId"), "BICFI",
-       check.field(index, "BIC", transaction.bic));
-  SubE(SubE(entry, "Dbtr"), "Nm", check.field(index, "Name,Vorname", transaction.name));
-  SubE(SubE(SubE(entry, "DbtrAcct"), "Id"), "IBAN", check.field(index, "IBAN", transaction.iban));
-  SubE(SubE(entry, "RmtInf"), "Ustrd",
-       check.field(index, "Verwendungszweck", transaction.remittance_text));
-}
+// Builds the whole message from the two tables of the layout.
+class DocumentBuilder {
+ public:
+  DocumentBuilder(const SepaConfig& config, const DebtorList& list)
+      : config_(config),
+        list_(list),
+        check_(list.places),
+        count_text_(std::to_string(list.count)),
+        total_text_(format_amount(list.total)),
+        message_paths_(split_paths(message_elements())),
+        transaction_paths_(split_paths(transaction_elements())) {}
+
+  void build(xmlNode* initiation) {
+    BlockWriter writer(initiation);
+    const std::span<const ElementValue> entries = message_elements();
+    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+      if (entries[entry].kind == OriginKind::transactions) {
+        add_transactions(writer, message_paths_[entry]);
+      } else {
+        writer.add(message_paths_[entry], message_value(entries[entry]));
+      }
+    }
+  }
+
+ private:
+  std::string_view message_value(const ElementValue& entry) {
+    switch (entry.kind) {
+      case OriginKind::config_key:
+        if (entry.text.empty()) return check_.setting(entry.key, config_.*entry.setting);
+        scratch_ = config_.*entry.setting + std::string(entry.text);
+        return check_.setting(entry.key, scratch_);
+      case OriginKind::count:
+        return count_text_;
+      case OriginKind::total:
+        return total_text_;
+      default:
+        return entry.text;
+    }
+  }
+
+  void add_transactions(BlockWriter& writer, const SplitPath& path) {
+    const std::span<const ElementValue> entries = transaction_elements();
+    for (std::size_t index = 0; index < list_.transactions.size(); ++index) {
+      BlockWriter record(writer.add(path, {}));
+      for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+        record.add(transaction_paths_[entry], record_value(entries[entry], index));
+      }
+    }
+  }
+
+  std::string_view record_value(const ElementValue& entry, std::size_t index) {
+    if (entry.kind != OriginKind::list_column) return entry.text;
+    const std::string_view text =
+        transaction_text(list_.transactions[index], entry.column, scratch_);
+    return check_.field(index, entry.column, text);
+  }
+
+  const SepaConfig& config_;
+  const DebtorList& list_;
+  const ValueChecker check_;
+  const std::string count_text_;
+  const std::string total_text_;
+  const std::vector<SplitPath> message_paths_;
+  const std::vector<SplitPath> transaction_paths_;
+  std::string scratch_;
+};
 
 }  // namespace
 
@@ -186,9 +287,8 @@ void leave_to_the_end_of_the_process(XmlDocument document) {
 #endif
 }
 
-XmlDocument build_document(const SepaConfig& config, const std::vector<Transaction>& transactions,
-                           std::size_t count, Amount total) {
-  const ValueChecker check(config);
+XmlDocument build_document(const SepaConfig& config, const DebtorList& list) {
+  const ValueChecker check(list.places);
   const TreeArenaScope tree_memory;
   const std::string namespace_uri =
       "urn:iso:std:iso:20022:tech:xsd:" +
@@ -199,15 +299,10 @@ XmlDocument build_document(const SepaConfig& config, const std::vector<Transacti
   document->dict = xmlDictCreate();
   if (document->dict == nullptr) throw std::bad_alloc();
 
-  xmlNode* root = E(document.get(), namespace_uri, "Document");
-  xmlNode* initiation = SubE(root, "CstmrDrctDbtInitn");
-  const std::string count_text = std::to_string(count);
-  const std::string total_text = format_amount(total);
-  add_group_header(initiation, config, check, count_text, total_text);
-  xmlNode* payment = add_payment_information(initiation, config, check, count_text, total_text);
-  for (std::size_t index = 0; index < transactions.size(); ++index) {
-    add_transaction(payment, transactions[index], index, check);
-  }
+  const std::string root_name(ROOT_ELEMENT);
+  const std::string message_name(MESSAGE_ELEMENT);
+  xmlNode* root = E(document.get(), namespace_uri, root_name.c_str());
+  DocumentBuilder(config, list).build(SubE(root, message_name.c_str()));
   return document;
 }
 

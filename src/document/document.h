@@ -44,8 +44,8 @@ xmlNode* SubE(xmlNode* parent, const char* tag, std::string_view text = {},
 
 // The whole pain.008 message: group header, one payment information block, one
 // DrctDbtTxInf per transaction in order. Ends the run when a value holds a character
-// that XML 1.0 does not allow, naming the field.
-XmlDocument build_document(const SepaConfig& config, const std::vector<Transaction>& transactions,
-                           std::size_t count, Amount total);
+// that XML 1.0 does not allow, naming the config.ini key or the record's place and column.
+// The elements and the sources of their values are those of document_layout.h.
+XmlDocument build_document(const SepaConfig& config, const DebtorList& list);
 
 }  // namespace lastschrift

@@ -6,6 +6,7 @@
 #include <libxml/xmlmemory.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,7 @@ namespace {
 TEST(DocumentStructure, DeclaresTheNamespaceOnceWithoutPrefix) {
   SepaConfig config = example_config();
   config.PAIN_VERSION = "pain.008.001.10";
-  XmlDocument document =
-      build_document(config, example_transactions(), 2, Amount::from_cents(1245));
+  XmlDocument document = build_document(config, example_list());
   const xmlNode* root = xmlDocGetRootElement(document.get());
   ASSERT_NE(root->nsDef, nullptr);
   EXPECT_EQ(root->nsDef->next, nullptr);
@@ -52,7 +52,7 @@ TEST(DocumentStructure, RejectsCharactersThatXmlDoesNotAllowNamingTheField) {
     std::vector<Transaction> transactions = example_transactions();
     transactions[1].remittance_text = c.control;
     try {
-      build_document(example_config(), transactions, 2, Amount());
+      build_document(example_config(), list_of(transactions));
       ADD_FAILURE() << "accepted " << c.expected;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.what(), c.expected);
@@ -61,7 +61,7 @@ TEST(DocumentStructure, RejectsCharactersThatXmlDoesNotAllowNamingTheField) {
   SepaConfig config = example_config();
   config.CREDITOR_NAME = "Verein\x1b";
   try {
-    build_document(config, example_transactions(), 2, Amount());
+    build_document(config, example_list());
     ADD_FAILURE() << "accepted an escape character in CREDITOR_NAME";
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(),
@@ -80,7 +80,7 @@ TEST(DocumentStructure, RejectsVersionsThatCannotBeWrittenAsTheNamespace) {
     SepaConfig config = example_config();
     config.PAIN_VERSION = version;
     try {
-      build_document(config, example_transactions(), 2, Amount());
+      build_document(config, example_list());
       ADD_FAILURE() << "accepted " << version;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.what(), "config.ini, Schlüssel PAIN_VERSION: " + character +
@@ -89,13 +89,31 @@ TEST(DocumentStructure, RejectsVersionsThatCannotBeWrittenAsTheNamespace) {
   }
   SepaConfig config = example_config();
   config.PAIN_VERSION = "pain.008.001.08 \"'>";
-  EXPECT_NO_THROW(build_document(config, example_transactions(), 2, Amount()));
+  const XmlDocument document = build_document(config, example_list());
+  EXPECT_STREQ(reinterpret_cast<const char*>(xmlDocGetRootElement(document.get())->nsDef->href),
+               "urn:iso:std:iso:20022:tech:xsd:pain.008.001.08 \"'>");
 }
 
-TEST(DocumentStructure, AllowsTabLineBreaksAndOtherUnicode) {
+// The first element named `name` in document order, or nullptr.
+const xmlNode* first_named(const xmlNode* node, std::string_view name) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (reinterpret_cast<const char*>(node->name) == name) return node;
+    if (const xmlNode* found = first_named(node->children, name)) return found;
+  }
+  return nullptr;
+}
+
+TEST(DocumentStructure, KeepsTabLineBreaksAndOtherUnicodeAsTheyAre) {
   std::vector<Transaction> transactions = example_transactions();
-  transactions[0].remittance_text = "a\tb\r\nc \xEF\xBF\xBD \xF0\x9F\x98\x80";
-  EXPECT_NO_THROW(build_document(example_config(), transactions, 2, Amount()));
+  const std::string text = "a\tb\r\nc \xEF\xBF\xBD \xF0\x9F\x98\x80";
+  transactions[0].remittance_text = text;
+  const XmlDocument document = build_document(example_config(), list_of(transactions));
+  const xmlNode* remittance = first_named(xmlDocGetRootElement(document.get()), "Ustrd");
+  ASSERT_NE(remittance, nullptr);
+  xmlChar* content = xmlNodeGetContent(remittance);
+  EXPECT_EQ(reinterpret_cast<const char*>(content), text);
+  xmlFree(content);
 }
 
 std::string serialised(xmlDoc* document) {
@@ -118,7 +136,7 @@ XmlDocument small_document() {
   transaction.name = "Weiß, Björn";
   transaction.signature_date = "2020-02-29";
   transaction.remittance_text = "Beitrag\nzweite Zeile";
-  return build_document(config, {transaction, transaction}, 2, Amount::from_cents(2500));
+  return build_document(config, list_of({transaction, transaction}));
 }
 
 TEST(TreeArena, BuildsTheSameDocumentAsTheOrdinaryHeap) {

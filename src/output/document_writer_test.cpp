@@ -31,7 +31,7 @@ using DocumentOutput = InScratchDirectory;
 TEST_F(DocumentOutput, SerialisesExactlyAsTheExpectedFile) {
   const SepaConfig config = example_config();
   const std::vector<Transaction> transactions = example_transactions();
-  XmlDocument document = build_document(config, transactions, 2, Amount::from_cents(1245));
+  XmlDocument document = build_document(config, list_of(transactions));
   write_document(config, document.get());
   const std::string expected = read_file(std::filesystem::path(LASTSCHRIFT_SOURCE_DIR) /
                                          "src/output/testdata/two_records.xml");
@@ -41,7 +41,7 @@ TEST_F(DocumentOutput, SerialisesExactlyAsTheExpectedFile) {
 TEST_F(DocumentOutput, PositionsMatchTheLinesOfTheWrittenFile) {
   const SepaConfig config = example_config();
   const std::vector<Transaction> transactions = example_transactions();
-  XmlDocument document = build_document(config, transactions, 2, Amount::from_cents(1245));
+  XmlDocument document = build_document(config, list_of(transactions));
   write_document(config, document.get());
 
   // Reading the file back gives each element's real line; compare with the computed ones.

@@ -36,14 +36,14 @@ bool is_named(const xmlNode* node, const char* name) {
          std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
-std::optional<std::size_t> record_number_of(const xmlNode* element) {
+std::optional<std::size_t> record_index_of(const xmlNode* element) {
   for (const xmlNode* node = element; node != nullptr; node = node->parent) {
     if (!is_named(node, "DrctDbtTxInf")) continue;
     std::size_t index = 0;
     for (const xmlNode* sibling = node->prev; sibling != nullptr; sibling = sibling->prev) {
       if (is_named(sibling, "DrctDbtTxInf")) ++index;
     }
-    return index + 2;
+    return index;
   }
   return std::nullopt;
 }
@@ -104,7 +104,7 @@ std::optional<ElementPosition> position_of(const xmlDoc* document, const xmlNode
   std::size_t line = 2;
   const xmlNode* current = root;
   while (current != nullptr) {
-    if (current == target) return ElementPosition{line, record_number_of(target)};
+    if (current == target) return ElementPosition{line, record_index_of(target)};
     if (const xmlNode* child = next_element(current->children)) {
       ++line;  // the start tag
       current = child;
@@ -124,19 +124,18 @@ std::optional<ElementPosition> position_of(const xmlDoc* document, const xmlNode
   return std::nullopt;
 }
 
-std::string describe_location(const SepaConfig& config, const xmlDoc* document,
-                              const XmlErrorReport& report) {
+std::string describe_location(const SepaConfig& config, const RecordPlaces& places,
+                              const xmlDoc* document, const XmlErrorReport& report) {
   const xmlNode* node = reported_node(report);
   const std::optional<ElementPosition> position = position_of(document, node);
   if (!position) return config.OUT_FILE + ": ";
   const std::string in_file = config.OUT_FILE + ", Zeile " + std::to_string(position->output_line);
   if (const std::optional<ValueOrigin> origin = origin_of(node)) {
-    return describe_origin(config, *origin, position->record_number) + ": " +
+    return describe_origin(places, *origin, position->record_index) + ": " +
            reason_in_german(report.message) + " (" + in_file + "): ";
   }
-  if (position->record_number) {
-    return "CSV-Datei " + config.CSV_FILE + ", Zeile " + std::to_string(*position->record_number) +
-           " (" + in_file + "): ";
+  if (position->record_index) {
+    return places.of_record(*position->record_index) + " (" + in_file + "): ";
   }
   return in_file + ": ";
 }

@@ -38,8 +38,7 @@ const std::string PATTERN =
 
 TEST(DescribeLocation, NamesOriginReasonAndLineOfEachKindOfNode) {
   const SepaConfig config = example_config();
-  const XmlDocument document =
-      build_document(config, example_transactions(), 2, Amount::from_cents(1245));
+  const XmlDocument document = build_document(config, example_list());
   const struct {
     std::string path;
     int occurrence;
@@ -66,6 +65,11 @@ TEST(DescribeLocation, NamesOriginReasonAndLineOfEachKindOfNode) {
        "value allowed ('0').",
        "CSV-Datei mitglieder.tsv, Zeile 3, Spalte Beitrag: Wert ist zu klein "
        "(output/lastschrift.xml, Zeile 87): "},
+      {TX + "InstdAmt", 0,
+       "Element 'InstdAmt': [facet 'fractionDigits'] The value '12.50' has more fractional "
+       "digits than are allowed ('1').",
+       "CSV-Datei mitglieder.tsv, Zeile 2, Spalte Beitrag: Wert hat zu viele Nachkommastellen "
+       "(output/lastschrift.xml, Zeile 58): "},
       {M + "GrpHdr/CtrlSum", 0,
        "Element 'CtrlSum': [facet 'totalDigits'] The value '1234567890123456789' has more "
        "digits than are allowed ('18').",
@@ -108,22 +112,24 @@ TEST(DescribeLocation, NamesOriginReasonAndLineOfEachKindOfNode) {
     report.node = find_node(document.get(), test.path, test.occurrence);
     ASSERT_NE(report.node, nullptr) << test.path;
     report.message = test.message;
-    EXPECT_EQ(describe_location(config, document.get(), report), test.expected) << test.path;
+    EXPECT_EQ(describe_location(config, example_list().places, document.get(), report),
+              test.expected)
+        << test.path;
   }
 }
 
 TEST(DescribeLocation, TextCountsAsItsElementAndNoNodeAsTheFileOnly) {
   const SepaConfig config = example_config();
-  const XmlDocument document =
-      build_document(config, example_transactions(), 2, Amount::from_cents(1245));
+  const XmlDocument document = build_document(config, example_list());
   XmlErrorReport report;
   report.node = find_node(document.get(), TX + "RmtInf/Ustrd")->children;
   report.message = "Element 'Ustrd': [facet 'maxLength'] The value has a length of '151'; …";
-  EXPECT_EQ(describe_location(config, document.get(), report),
+  EXPECT_EQ(describe_location(config, example_list().places, document.get(), report),
             "CSV-Datei mitglieder.tsv, Zeile 2, Spalte Verwendungszweck: Wert ist zu lang "
             "(output/lastschrift.xml, Zeile 79): ");
   report.node = nullptr;
-  EXPECT_EQ(describe_location(config, document.get(), report), "output/lastschrift.xml: ");
+  EXPECT_EQ(describe_location(config, example_list().places, document.get(), report),
+            "output/lastschrift.xml: ");
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "base/failure.h"
 #include "document/document.h"
 #include "output/output_location.h"
-#include "tables/xml_errors.h"
 #include "platform/input_file.h"
+#include "tables/xml_errors.h"
 
 namespace lastschrift {
 namespace {
@@ -82,7 +82,7 @@ LoadedSchema load_schema(const std::string& path) {
 
 }  // namespace
 
-void validate_document(const SepaConfig& config, xmlDoc* document) {
+void validate_document(const SepaConfig& config, const RecordPlaces& places, xmlDoc* document) {
   LoadedSchema loaded = load_schema(config.XSD_FILE);
   XmlErrorCapture errors;
   std::unique_ptr<xmlSchemaValidCtxt, ValidatorFree> validator(
@@ -92,8 +92,8 @@ void validate_document(const SepaConfig& config, xmlDoc* document) {
   const int result = xmlSchemaValidateDoc(validator.get(), document);
   if (result != 0) {
     if (!errors.last()) error("Schemaprüfung nicht möglich: interner Fehler von libxml2");
-    error("Schemaprüfung fehlgeschlagen: " + describe_location(config, document, *errors.last()) +
-          errors.last()->message);
+    error("Schemaprüfung fehlgeschlagen: " +
+          describe_location(config, places, document, *errors.last()) + errors.last()->message);
   }
 }
 

@@ -1,62 +1,29 @@
-// The table of element paths in the pain.008 document and the sources of their values.
+// Finding the source of an element's value in the document's layout, and naming it.
 #include "output/value_origin.h"
 
 #include <algorithm>
-#include <iterator>
+#include <span>
 #include <vector>
 
 namespace lastschrift {
 namespace {
 
-struct PathOrigin {
-  std::string_view path;  // below Document/CstmrDrctDbtInitn/
-  ValueOrigin origin;
-};
-
-constexpr ValueOrigin key(std::string_view name) {
-  return {OriginKind::config_key, name};
+// The entry of `entries` at `path`, or nullptr.
+const ElementValue* entry_at(std::span<const ElementValue> entries, std::string_view path) {
+  const auto found = std::find_if(entries.begin(), entries.end(),
+                                  [&](const ElementValue& entry) { return entry.path == path; });
+  return found == entries.end() ? nullptr : &*found;
 }
-constexpr ValueOrigin column(std::string_view name) {
-  return {OriginKind::list_column, name};
+
+// The entry for a path below the message element: a record's element, or one of the message.
+const ElementValue* entry_below_message(std::string_view path) {
+  const std::string_view records = transactions_path();
+  if (path.starts_with(records) && path.size() > records.size() && path[records.size()] == '/') {
+    return entry_at(transaction_elements(), path.substr(records.size() + 1));
+  }
+  const ElementValue* entry = entry_at(message_elements(), path);
+  return entry != nullptr && entry->kind != OriginKind::transactions ? entry : nullptr;
 }
-constexpr ValueOrigin COUNT{OriginKind::count, ""};
-constexpr ValueOrigin TOTAL{OriginKind::total, ""};
-constexpr ValueOrigin FIXED{OriginKind::fixed, ""};
-
-constexpr std::string_view ROOT = "Document";
-constexpr std::string_view MESSAGE = "Document/CstmrDrctDbtInitn/";
-
-// Every element and attribute with a value that build_document writes.
-constexpr PathOrigin ORIGINS[] = {
-    {"GrpHdr/MsgId", key("MSG_ID")},
-    {"GrpHdr/CreDtTm", key("COLLECTION_DATE")},
-    {"GrpHdr/NbOfTxs", COUNT},
-    {"GrpHdr/CtrlSum", TOTAL},
-    {"GrpHdr/InitgPty/Nm", key("CREDITOR_NAME")},
-    {"PmtInf/PmtInfId", key("PMT_INF_ID")},
-    {"PmtInf/PmtMtd", FIXED},
-    {"PmtInf/NbOfTxs", COUNT},
-    {"PmtInf/CtrlSum", TOTAL},
-    {"PmtInf/PmtTpInf/SvcLvl/Cd", FIXED},
-    {"PmtInf/PmtTpInf/LclInstrm/Cd", FIXED},
-    {"PmtInf/PmtTpInf/SeqTp", key("SEQ_TYPE")},
-    {"PmtInf/ReqdColltnDt", key("COLLECTION_DATE")},
-    {"PmtInf/Cdtr/Nm", key("CREDITOR_NAME")},
-    {"PmtInf/CdtrAcct/Id/IBAN", key("CREDITOR_IBAN")},
-    {"PmtInf/CdtrAgt/FinInstnId/BICFI", key("CREDITOR_BIC")},
-    {"PmtInf/ChrgBr", FIXED},
-    {"PmtInf/CdtrSchmeId/Id/PrvtId/Othr/Id", key("CREDITOR_ID")},
-    {"PmtInf/CdtrSchmeId/Id/PrvtId/Othr/SchmeNm/Prtry", FIXED},
-    {"PmtInf/DrctDbtTxInf/PmtId/EndToEndId", column("EndToEnd_Referenz")},
-    {"PmtInf/DrctDbtTxInf/InstdAmt", column("Beitrag")},
-    {"PmtInf/DrctDbtTxInf/InstdAmt/@Ccy", FIXED},
-    {"PmtInf/DrctDbtTxInf/DrctDbtTx/MndtRltdInf/MndtId", column("Mandatsreferenz")},
-    {"PmtInf/DrctDbtTxInf/DrctDbtTx/MndtRltdInf/DtOfSgntr", column("Datum_Mandatsunterschrift")},
-    {"PmtInf/DrctDbtTxInf/DbtrAgt/FinInstnId/BICFI", column("BIC")},
-    {"PmtInf/DrctDbtTxInf/Dbtr/Nm", column("Name,Vorname")},
-    {"PmtInf/DrctDbtTxInf/DbtrAcct/Id/IBAN", column("IBAN")},
-    {"PmtInf/DrctDbtTxInf/RmtInf/Ustrd", column("Verwendungszweck")},
-};
 
 std::string_view name_of(const xmlNode* node) {
   return reinterpret_cast<const char*>(node->name);
@@ -89,29 +56,28 @@ std::optional<ValueOrigin> origin_of(const xmlNode* node) {
     node = node->parent;
   }
   const std::string path = path_of(node);
-  if (path == ROOT) return key("PAIN_VERSION");
-  if (!std::string_view(path).starts_with(MESSAGE)) return std::nullopt;
-  const std::string_view below = std::string_view(path).substr(MESSAGE.size());
-  const auto found = std::find_if(std::begin(ORIGINS), std::end(ORIGINS),
-                                  [&](const PathOrigin& entry) { return entry.path == below; });
-  if (found == std::end(ORIGINS)) return std::nullopt;
-  return found->origin;
+  if (path == ROOT_ELEMENT) return ValueOrigin{OriginKind::config_key, "PAIN_VERSION"};
+  const std::string message = std::string(ROOT_ELEMENT) + "/" + std::string(MESSAGE_ELEMENT) + "/";
+  if (!path.starts_with(message)) return std::nullopt;
+  const ElementValue* entry = entry_below_message(std::string_view(path).substr(message.size()));
+  if (entry == nullptr) return std::nullopt;
+  return ValueOrigin{entry->kind, entry->source_name()};
 }
 
-std::string describe_origin(const SepaConfig& config, const ValueOrigin& origin,
-                            std::optional<std::size_t> record_number) {
-  const std::string list = "CSV-Datei " + config.CSV_FILE;
+std::string describe_origin(const RecordPlaces& places, const ValueOrigin& origin,
+                            std::optional<std::size_t> record_index) {
+  const std::string list = places.table.describe();
   switch (origin.kind) {
     case OriginKind::config_key:
       return "config.ini, Schlüssel " + std::string(origin.name);
     case OriginKind::list_column:
-      return list + ", Zeile " + std::to_string(record_number.value_or(0)) + ", Spalte " +
-             std::string(origin.name);
+      return places.table.describe_cell(places.rows.at(record_index.value()), origin.name);
     case OriginKind::count:
       return "Anzahl der Buchungen in " + list;
     case OriginKind::total:
       return "Summe der Spalte Beitrag in " + list;
     case OriginKind::fixed:
+    case OriginKind::transactions:
       break;
   }
   return "fester Wert des Programms";

@@ -1,5 +1,6 @@
-// Where the value of each element of the document comes from: a key of config.ini, a
-// column of the debtor list, a figure the program computes, or the program itself.
+// Where the value of each element of the document comes from (a key of config.ini, a
+// column of the debtor list, a figure the program computes, or the program itself), found
+// in the document's layout by the element's path.
 #pragma once
 
 #include <libxml/tree.h>
@@ -9,18 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "config/sepa_config.h"
+#include "debtors/transactions.h"
+#include "document/document_layout.h"
 
 namespace lastschrift {
-
-// The kinds of source a value in the document has.
-enum class OriginKind {
-  config_key,   // a key of section [SEPA] of config.ini
-  list_column,  // a column of one record of the debtor list
-  count,        // the number of records
-  total,        // the sum of the records' Beitrag
-  fixed,        // a value the program always writes
-};
 
 // The source of one element's value; `name` is the key or column, empty for the others.
 struct ValueOrigin {
@@ -38,10 +31,10 @@ std::string path_of(const xmlNode* node);
 std::optional<ValueOrigin> origin_of(const xmlNode* node);
 
 // The origin in words: "config.ini, Schlüssel MSG_ID", "CSV-Datei {CSV_FILE}, Zeile
-// {record}, Spalte IBAN", "Anzahl der Buchungen in CSV-Datei {CSV_FILE}", "Summe der
-// Spalte Beitrag in CSV-Datei {CSV_FILE}" or "fester Wert des Programms". `record_number`
-// must be given for a list column.
-std::string describe_origin(const SepaConfig& config, const ValueOrigin& origin,
-                            std::optional<std::size_t> record_number);
+// {record}, Spalte IBAN" (or the sheet's words, see TableName), "Anzahl der Buchungen in
+// CSV-Datei {CSV_FILE}", "Summe der Spalte Beitrag in CSV-Datei {CSV_FILE}" or "fester Wert
+// des Programms". `record_index` (the DrctDbtTxInf's position) must be given for a column.
+std::string describe_origin(const RecordPlaces& places, const ValueOrigin& origin,
+                            std::optional<std::size_t> record_index);
 
 }  // namespace lastschrift

@@ -25,6 +25,17 @@ TEST(SystemErrorText, NamesTheErrorsOfFileOperationsInGerman) {
       {EIO, "Ein-/Ausgabefehler"},
       {ELOOP, "zu viele symbolische Verknüpfungen"},
       {ENOMEM, "nicht genug Arbeitsspeicher"},
+      {ENOTDIR, "ein Teil des Pfades ist kein Verzeichnis"},
+      {EEXIST, "existiert bereits"},
+#ifdef EDQUOT
+      {EDQUOT, "Speicherkontingent erschöpft"},
+#endif
+      {EFBIG, "Datei zu groß"},
+      {ENAMETOOLONG, "Dateiname zu lang"},
+      {EMFILE, "zu viele offene Dateien"},
+      {ENFILE, "zu viele offene Dateien"},
+      {EBUSY, "Gerät oder Ressource belegt"},
+      {EXDEV, "Umbenennen über Dateisystemgrenzen nicht möglich"},
       {123456, "Systemfehler 123456"},
       {-3, "Systemfehler -3"},
   };

@@ -36,18 +36,6 @@ struct Cell {
   std::string_view currency;  // for CellKind::currency: "EUR", "€", "USD", "$" …
 };
 
-// One row: its number as the user of the file counts it, and its cells from the first
-// column on. A text list numbers its records (the header is 1, the first record 2, empty
-// lines not counted); a sheet gives its own row numbers, as shown at its left edge.
-struct Row {
-  std::size_t number = 0;
-  std::span<const Cell> cells;  // columns past the end are empty
-};
-
-// Receives the rows of a table in order: first the header row (also when it is empty), then
-// every record row. Rows whose cells are all empty are not handed on after the header.
-using RowVisitor = std::function<void(const Row&)>;
-
 // Where a table comes from and how messages name a place in it.
 struct TableName {
   std::string file;   // the path as configured
@@ -60,5 +48,24 @@ struct TableName {
   // The table followed by ", Zeile {row}, Spalte {column}".
   std::string describe_cell(std::size_t row, std::string_view column) const;
 };
+
+// One row: its number as the user of the file counts it, and its cells from the first
+// column on. A text list numbers its records (the header is 1, the first record 2, empty
+// lines not counted); a sheet gives its own row numbers, as shown at its left edge.
+struct Row {
+  std::size_t number = 0;
+  std::span<const Cell> cells;       // columns past the end are empty
+  const TableName* table = nullptr;  // the table it belongs to, for messages
+  // Given with the header row when the reader knows them (0 otherwise): upper bounds on the
+  // records that follow and on the bytes of all their texts, so that memory for them can
+  // be taken at once.
+  std::size_t records_at_most = 0;
+  std::size_t text_bytes_at_most = 0;
+};
+
+// Receives the rows of a table in order: first the header row (also when it is empty), then
+// every record row. A sheet does not hand on rows whose cells are all empty; a text list
+// skips only lines without any character, so a line of tabs is a record of empty texts.
+using RowVisitor = std::function<void(const Row&)>;
 
 }  // namespace lastschrift

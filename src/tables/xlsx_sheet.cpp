@@ -396,7 +396,7 @@ void SheetReader::end_row() {
     const char* text = cell.stable != nullptr ? cell.stable : row_text_.data() + cell.offset;
     cells_[column] = Cell{cell.kind, std::string_view(text, cell.size), cell.currency};
   }
-  visit_(Row{row_number_, cells_});
+  visit_(Row{row_number_, cells_, &table_});
 }
 
 void SheetReader::fail_without_header() const {

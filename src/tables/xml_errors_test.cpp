@@ -40,5 +40,24 @@ TEST(XmlErrorCapture, CollectsTheLastErrorAndHandsBackToTheEnclosingCapture) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST(XmlErrorCapture, KeepsTheLastErrorWhenWarningsFollowIt) {
+  prepare_xml_library();
+  XmlErrorCapture capture;
+  const auto report = [&](xmlErrorLevel level, const char* message) {
+    xmlError record{};
+    record.level = level;
+    record.message = const_cast<char*>(message);
+    XmlErrorCapture::collect(&capture, &record);
+  };
+  report(XML_ERR_WARNING, "first warning");
+  ASSERT_TRUE(capture.last());
+  EXPECT_EQ(capture.last()->message, "first warning");
+  report(XML_ERR_ERROR, "the error");
+  report(XML_ERR_WARNING, "later warning");
+  EXPECT_EQ(capture.last()->message, "the error");
+  report(XML_ERR_FATAL, "a later error");
+  EXPECT_EQ(capture.last()->message, "a later error");
+}
+
 }  // namespace
 }  // namespace lastschrift

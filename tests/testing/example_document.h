@@ -1,6 +1,7 @@
 // For tests: a small configuration and two transactions that make a complete document.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "config/sepa_config.h"
@@ -46,4 +47,23 @@ inline std::vector<Transaction> example_transactions() {
   second.remittance_text = "";
   return {first, second};
 }
+
+// A list of `transactions` read from mitglieder.tsv, as records 2, 3, … of the file.
+inline DebtorList list_of(std::vector<Transaction> transactions) {
+  DebtorList list;
+  list.places.table = TableName{"mitglieder.tsv", ""};
+  for (const Transaction& transaction : transactions) {
+    list.total += transaction.amount;
+    list.places.rows.push_back(list.places.rows.size() + 2);
+  }
+  list.transactions = std::move(transactions);
+  list.count = list.transactions.size();
+  return list;
+}
+
+// The two example records as such a list.
+inline DebtorList example_list() {
+  return list_of(example_transactions());
+}
+
 }  // namespace lastschrift
