@@ -144,8 +144,9 @@ Outcome read(std::string_view sheet, std::size_t piece_size) {
       rows.push_back(std::move(cells));
     });
   } catch (const Failure& failure) {
+    // A value the message echoes may hold a line break; the console line shows it escaped.
     const std::string message = failure.what();
-    FUZZ_CHECK(!message.empty() && message.find('\n') == std::string::npos);
+    FUZZ_CHECK(!message.empty());
     return message;
   }
   FUZZ_CHECK(!rows.empty());

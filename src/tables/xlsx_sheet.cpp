@@ -212,11 +212,12 @@ void SheetReader::start_row(const XmlElement& element) {
   row_depth_ = depth_;
   if (const auto r = element.attribute("r")) {
     const auto number = decimal_of(*r);
-    if (!number && r->find_first_not_of("0123456789") != std::string_view::npos) {
+    const bool digits_only = !r->empty() && r->find_first_not_of("0123456789") == r->npos;
+    if (!digits_only || number == 0) {
       error(table_.describe() + ": Zeilennummer " + shown(*r) + " ist ungültig");
     }
+    // A number of more than 12 digits lies beyond the last row, too.
     row_number_ = number.value_or(max_rows + 1);
-    if (row_number_ == 0) error(table_.describe() + ": Zeilennummer 0 ist ungültig");
   } else {
     row_number_ = previous_row_ + 1;
   }
