@@ -30,9 +30,11 @@ set(SCHEMA_DIR ${PROJECT_SOURCE_DIR}/xsd)
 install(FILES ${SCHEMA_DIR}/pain.008.001.08.xsd ${SCHEMA_DIR}/pain.008.001.10.xsd ${SCHEMA_DIR}/README.md
   DESTINATION ${EXAMPLE_DESTINATION}/xsd)
 
-# The runtime package of the libxml2 the program is linked with, as dpkg knows it.
+# The runtime package of the libxml2 the program is linked with, as dpkg knows it;
+# ${result}_FOUND says whether dpkg knows it (else the package is taken to be libxml2).
 function(find_libxml2_runtime_package result)
   set(package libxml2)
+  set(found FALSE)
   find_program(DPKG_QUERY_PROGRAM dpkg-query)
   if(LIBXML2_LIBRARY AND DPKG_QUERY_PROGRAM)
     file(REAL_PATH ${LIBXML2_LIBRARY} shared_object)
@@ -40,9 +42,11 @@ function(find_libxml2_runtime_package result)
       OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
     if(status EQUAL 0 AND owner MATCHES "^([a-z0-9][a-z0-9.+-]*)(:[a-z0-9-]+)?: ")
       set(package ${CMAKE_MATCH_1})
+      set(found TRUE)
     endif()
   endif()
   set(${result} ${package} PARENT_SCOPE)
+  set(${result}_FOUND ${found} PARENT_SCOPE)
 endfunction()
 find_libxml2_runtime_package(LIBXML2_RUNTIME_PACKAGE)
 

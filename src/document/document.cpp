@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/failure.h"
-#include "tables/tree_arena.h"
 #include "document/xml_text.h"
+#include "tables/tree_arena.h"
 
 namespace lastschrift {
 namespace {
@@ -179,11 +179,11 @@ xmlNode* SubE(xmlNode* parent, const char* tag, std::string_view text,
 }
 
 void leave_to_the_end_of_the_process(XmlDocument document) {
-#ifdef LASTSCHRIFT_TREE_ON_HEAP
-  document.reset();
-#else
-  static_cast<void>(document.release());
-#endif
+  if (tree_arena_enabled()) {
+    static_cast<void>(document.release());
+  } else {
+    document.reset();
+  }
 }
 
 XmlDocument build_document(const SepaConfig& config, const std::vector<Transaction>& transactions,

@@ -13,8 +13,8 @@
 #include "base/failure.h"
 #include "document/document.h"
 #include "output/output_location.h"
-#include "tables/xml_errors.h"
 #include "platform/input_file.h"
+#include "tables/xml_errors.h"
 
 namespace lastschrift {
 namespace {
@@ -36,8 +36,25 @@ std::string located(const std::optional<XmlErrorReport>& report) {
   return text;
 }
 
-// Keeps the network out of reach while a schema loads: includes and entities may only
-// come from local files.
+// Includes and entities of a schema may only come from local files, never from the
+// network. From libxml2 2.14 on the schema parser takes a loader of its own
+// (keep_network_out_of_reach); before, the process-wide loader is swapped for as long as a
+// schema loads (NoNetworkLoading). The schema document itself is read with XML_PARSE_NONET.
+#if LIBXML_VERSION >= 21400
+xmlParserErrors load_without_network(void*, const char* url, const char*, xmlResourceType,
+                                     xmlParserInputFlags flags, xmlParserInput** input) {
+  const auto local_only = static_cast<xmlParserInputFlags>(flags & ~XML_INPUT_NETWORK);
+  return xmlNewInputFromUrl(url, local_only, input);
+}
+
+void keep_network_out_of_reach(xmlSchemaParserCtxt* parser) {
+  xmlSchemaSetResourceLoader(parser, load_without_network, nullptr);
+}
+
+struct NoNetworkLoading {};
+#else
+void keep_network_out_of_reach(xmlSchemaParserCtxt*) {}
+
 class NoNetworkLoading {
  public:
   NoNetworkLoading() : previous_(xmlGetExternalEntityLoader()) {
@@ -50,6 +67,7 @@ class NoNetworkLoading {
  private:
   xmlExternalEntityLoader previous_;
 };
+#endif
 
 // The schema document and the schema compiled from it; the schema refers into the document.
 struct LoadedSchema {
@@ -61,7 +79,7 @@ LoadedSchema load_schema(const std::string& path) {
   std::optional<std::string> text = read_file_if_openable(path);
   if (!text) error("Schemadatei " + path + " fehlt oder kann nicht geöffnet werden");
 
-  NoNetworkLoading no_network;
+  [[maybe_unused]] NoNetworkLoading no_network;
   XmlErrorCapture errors;
   LoadedSchema loaded;
   loaded.document.reset(xmlReadMemory(text->data(), static_cast<int>(text->size()), path.c_str(),
@@ -72,6 +90,7 @@ LoadedSchema load_schema(const std::string& path) {
   std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(
       xmlSchemaNewDocParserCtxt(loaded.document.get()));
   if (!parser) throw std::bad_alloc();
+  keep_network_out_of_reach(parser.get());
   xmlSchemaSetParserStructuredErrors(parser.get(), XmlErrorCapture::collect, &errors);
   loaded.schema.reset(xmlSchemaParse(parser.get()));
   if (!loaded.schema) {

@@ -14,6 +14,10 @@ void install_tree_arena();
 // so only the long-lived tree should be built inside a scope; the region is returned when
 // the process ends. Built with LASTSCHRIFT_TREE_ON_HEAP (the sanitizer build), a scope
 // changes nothing, so that AddressSanitizer watches every block of the tree.
+// Whether a TreeArenaScope takes the tree's memory from the arena: false in the build
+// with LASTSCHRIFT_TREE_ON_HEAP.
+bool tree_arena_enabled();
+
 class TreeArenaScope {
  public:
   TreeArenaScope();
