@@ -31,11 +31,13 @@ install(FILES ${SCHEMA_DIR}/pain.008.001.08.xsd ${SCHEMA_DIR}/pain.008.001.10.xs
   DESTINATION ${EXAMPLE_DESTINATION}/xsd)
 
 # The runtime package of a library the program is linked with, as dpkg knows it (else
-# `default`), and the epoch of that package's version ("1:", or empty), which a dependency
-# on the library's own version must carry.
+# `default`; ${package_result}_FOUND says whether dpkg knows it), and the epoch of that
+# package's version ("1:", or empty), which a dependency on the library's own version must
+# carry.
 function(find_runtime_package library default package_result epoch_result)
   set(package ${default})
   set(epoch "")
+  set(found FALSE)
   find_program(DPKG_QUERY_PROGRAM dpkg-query)
   if(library AND DPKG_QUERY_PROGRAM)
     file(REAL_PATH ${library} shared_object)
@@ -48,6 +50,7 @@ function(find_runtime_package library default package_result epoch_result)
     endif()
     if(status EQUAL 0 AND owner MATCHES "^([a-z0-9][a-z0-9.+-]*)(:[a-z0-9-]+)?: ")
       set(package ${CMAKE_MATCH_1})
+      set(found TRUE)
       execute_process(COMMAND ${DPKG_QUERY_PROGRAM} -W -f=\${Version} ${package}
         OUTPUT_VARIABLE version ERROR_QUIET)
       if(version MATCHES "^([0-9]+:)")
@@ -56,6 +59,7 @@ function(find_runtime_package library default package_result epoch_result)
     endif()
   endif()
   set(${package_result} ${package} PARENT_SCOPE)
+  set(${package_result}_FOUND ${found} PARENT_SCOPE)
   set(${epoch_result} "${epoch}" PARENT_SCOPE)
 endfunction()
 find_runtime_package("${LIBXML2_LIBRARY}" libxml2 LIBXML2_RUNTIME_PACKAGE LIBXML2_EPOCH)

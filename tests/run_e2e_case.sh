@@ -11,6 +11,9 @@
 #              document.xml, the example's output, must be written exactly
 #   stdout     the exact expected standard output; the exit status must be 1 when it
 #              begins with "❌", else 0
+#   stdout.libxml2-M.N  optional, takes the place of stdout when the program is linked
+#              with libxml2 M.N (LASTSCHRIFT_LIBXML2_VERSION), for a failure that quotes
+#              libxml2's own words and these differ between its versions
 #   expected/  files that must exist afterwards with exactly this content
 #   setup.sh   optional, run in the scratch directory before the program
 #   check.sh   optional, run in the scratch directory afterwards; must exit 0
@@ -47,14 +50,18 @@ before=$(snapshot)
 status=$?
 trap 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch" "$scratch.out" "$scratch.err"' EXIT
 
-if ! cmp -s "$scratch.out" "$case_dir/stdout"; then
-  echo "--- expected stdout"; cat "$case_dir/stdout"
+expected_stdout=$case_dir/stdout
+libxml2_series=$(cut -d. -f1,2 <<<"${LASTSCHRIFT_LIBXML2_VERSION:-}")
+[ -f "$case_dir/stdout.libxml2-$libxml2_series" ] &&
+  expected_stdout=$case_dir/stdout.libxml2-$libxml2_series
+if ! cmp -s "$scratch.out" "$expected_stdout"; then
+  echo "--- expected stdout (${expected_stdout##*/})"; cat "$expected_stdout"
   echo "--- actual stdout"; cat "$scratch.out"
   fail "stdout differs"
 fi
 [ -s "$scratch.err" ] && { cat "$scratch.err"; fail "stderr is not empty"; }
 expected_status=0
-head -c 3 "$case_dir/stdout" | grep -q '❌' && expected_status=1
+head -c 3 "$expected_stdout" | grep -q '❌' && expected_status=1
 [ "$status" = "$expected_status" ] || fail "exit status $status, expected $expected_status"
 
 declare -A expected_files=()

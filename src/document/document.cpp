@@ -280,11 +280,11 @@ xmlNode* SubE(xmlNode* parent, const char* tag, std::string_view text,
 }
 
 void leave_to_the_end_of_the_process(XmlDocument document) {
-#ifdef LASTSCHRIFT_TREE_ON_HEAP
-  document.reset();
-#else
-  static_cast<void>(document.release());
-#endif
+  if (tree_arena_enabled()) {
+    static_cast<void>(document.release());
+  } else {
+    document.reset();
+  }
 }
 
 XmlDocument build_document(const SepaConfig& config, const DebtorList& list) {

@@ -140,6 +140,10 @@ XmlDocument small_document() {
 }
 
 TEST(TreeArena, BuildsTheSameDocumentAsTheOrdinaryHeap) {
+  if (!tree_arena_enabled()) {
+    GTEST_SKIP() << "this build keeps the tree on the ordinary heap (for the sanitizers): "
+                    "there is no arena to compare with";
+  }
   XmlDocument on_heap = small_document();
   const std::string expected = serialised(on_heap.get());
   on_heap.reset();  // freed through the heap, also once the hooks are in place

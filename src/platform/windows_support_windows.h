@@ -22,6 +22,14 @@ inline constexpr int READ_ONLY_FILE_ERROR = 0x10000002;  // the file has the rea
 inline constexpr int NAME_NOT_UTF8_ERROR = 0x10000003;   // a path that is no UTF-8 text
 // A Windows error code without an errno value is reported as WINDOWS_ERROR_BASE + code.
 inline constexpr int WINDOWS_ERROR_BASE = 0x20000000;
+// errno values are small (the C runtime's stay below 200); WINDOWS_ERROR_BASE + code lies
+// above the own numbers.
+static_assert(FILE_HELD_OPEN_ERROR > 0xFFFF && READ_ONLY_FILE_ERROR > 0xFFFF &&
+                  NAME_NOT_UTF8_ERROR > 0xFFFF && FILE_HELD_OPEN_ERROR < WINDOWS_ERROR_BASE &&
+                  READ_ONLY_FILE_ERROR < WINDOWS_ERROR_BASE &&
+                  NAME_NOT_UTF8_ERROR < WINDOWS_ERROR_BASE,
+              "the own error numbers lie beyond every errno value and below those of "
+              "Windows error codes");
 
 // The errno value (or one of the numbers above) for the Windows error code `code`.
 int errno_from_windows_error(DWORD code);

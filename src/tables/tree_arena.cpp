@@ -117,10 +117,16 @@ void install_tree_arena() {
   xmlMemSetup(release, allocate, reallocate, duplicate);
 }
 
-TreeArenaScope::TreeArenaScope() {
-#ifndef LASTSCHRIFT_TREE_ON_HEAP
-  region.active = true;
+bool tree_arena_enabled() {
+#ifdef LASTSCHRIFT_TREE_ON_HEAP
+  return false;
+#else
+  return true;
 #endif
+}
+
+TreeArenaScope::TreeArenaScope() {
+  if (tree_arena_enabled()) region.active = true;
 }
 
 TreeArenaScope::~TreeArenaScope() {

@@ -10,6 +10,10 @@ namespace lastschrift {
 // other libxml2 call; the hooks serve from the ordinary heap unless a TreeArenaScope is alive.
 void install_tree_arena();
 
+// Whether a TreeArenaScope takes the tree's memory from the arena: false in the build
+// with LASTSCHRIFT_TREE_ON_HEAP.
+bool tree_arena_enabled();
+
 // While alive, libxml2's allocations come from the arena. Freeing arena memory is a no-op,
 // so only the long-lived tree should be built inside a scope; the region is returned when
 // the process ends. Built with LASTSCHRIFT_TREE_ON_HEAP (the sanitizer build), a scope

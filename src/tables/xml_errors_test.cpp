@@ -3,7 +3,6 @@
 #include "tables/xml_errors.h"
 
 #include <gtest/gtest.h>
-#include <libxml/globals.h>
 #include <libxml/parser.h>
 
 #include <string>
@@ -11,8 +10,10 @@
 namespace lastschrift {
 namespace {
 
+// Two errors, the same in every libxml2 version: an undeclared prefix, then the end of the
+// document inside an open element.
 void parse_malformed() {
-  const std::string text = "<a><b></a>";
+  const std::string text = "<p:a><b>";
   xmlFreeDoc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "kaputt.xml", nullptr,
                            XML_PARSE_NONET));
 }
@@ -27,7 +28,7 @@ TEST(XmlErrorCapture, CollectsTheLastErrorAndHandsBackToTheEnclosingCapture) {
       ASSERT_TRUE(inner.last());
       EXPECT_EQ(inner.last()->file, "kaputt.xml");
       EXPECT_EQ(inner.last()->line, 1);
-      EXPECT_EQ(inner.last()->message, "Premature end of data in tag a line 1");
+      EXPECT_EQ(inner.last()->message, "Premature end of data in tag b line 1");
       EXPECT_EQ(inner.last()->message.find('\n'), std::string::npos);
     }
     EXPECT_FALSE(outer.last());
@@ -36,7 +37,10 @@ TEST(XmlErrorCapture, CollectsTheLastErrorAndHandsBackToTheEnclosingCapture) {
   }
   testing::internal::CaptureStderr();
   parse_malformed();
-  xmlGenericError(xmlGenericErrorContext, "generic\n");
+  // Without a structured handler libxml2 formats its errors for the generic one.
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  parse_malformed();
+  xmlSetStructuredErrorFunc(nullptr, drop_xml_error);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 

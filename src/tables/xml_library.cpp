@@ -1,6 +1,8 @@
 // Process-wide settings of libxml2: memory hooks and silent default error handlers.
 #include "tables/xml_library.h"
 
+#include <libxml/parser.h>
+
 #include "tables/tree_arena.h"
 
 namespace lastschrift {
@@ -11,6 +13,9 @@ void drop_xml_message(void*, const char*, ...) noexcept {}
 
 void prepare_xml_library() {
   install_tree_arena();
+  // Before the handlers are set: libxml2 2.15 built without threads resets them when it
+  // initialises itself on first use.
+  xmlInitParser();
   xmlSetGenericErrorFunc(nullptr, drop_xml_message);
   xmlSetStructuredErrorFunc(nullptr, drop_xml_error);
 }
