@@ -59,7 +59,6 @@ LoadedSchema load_schema(const std::string& path) {
   std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(
       xmlSchemaNewDocParserCtxt(loaded.document.get()));
   if (!parser) throw std::bad_alloc();
-  keep_network_out_of_reach(parser.get());
   xmlSchemaSetParserStructuredErrors(parser.get(), XmlErrorCapture::collect, &errors);
   loaded.schema.reset(xmlSchemaParse(parser.get()));
   if (!loaded.schema) {
