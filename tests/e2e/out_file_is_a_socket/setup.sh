@@ -1,4 +1,3 @@
 # OUT_FILE is a Unix domain socket.
-cp "$(dirname "$0")/../valid_example/work/"* .
 python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind("lastschrift.sock")'
 sed -i 's|^OUT_FILE *=.*|OUT_FILE = lastschrift.sock|' config.ini

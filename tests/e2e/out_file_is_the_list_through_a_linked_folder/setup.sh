@@ -1,4 +1,3 @@
 # OUT_FILE reaches the member list through a symbolic link to a folder and "..".
-cp "$(dirname "$0")/../valid_example/work/"* .
 mkdir -p archiv/2027 && ln -s archiv/2027 verknuepft
 sed -i 's|^OUT_FILE *=.*|OUT_FILE = verknuepft/../../mitglieder.tsv|' config.ini

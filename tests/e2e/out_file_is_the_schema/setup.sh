@@ -1,3 +1,2 @@
 # OUT_FILE names the schema file of the message version.
-cp "$(dirname "$0")/../valid_example/work/"* .
 sed -i 's|^OUT_FILE *=.*|OUT_FILE = xsd/pain.008.001.08.xsd|' config.ini

@@ -1,4 +1,3 @@
 # IMPORT_CSV_FILE names the list that is read, and OUT_FILE is a symbolic link to it.
-cp "$(dirname "$0")/../valid_example/work/"* .
 cp mitglieder.tsv neu.tsv && echo 'IMPORT_CSV_FILE = neu.tsv' >> config.ini
 mkdir output && ln -s ../neu.tsv output/lastschrift.xml
