@@ -1,32 +1,29 @@
-// Copying texts into blocks of a megabyte; a longer text gets a block of its own.
+// Copying texts into blocks that double in size; a longer text gets a block of its own.
 #include "debtors/text_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/virtual_memory.h"
 
 namespace lastschrift {
 
-void TextStore::reserve(std::size_t bytes) {
-  if (bytes <= free_bytes_) return;
+void TextStore::add_block(std::size_t bytes) {
   blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
   free_ = blocks_.back().get();
   free_bytes_ = bytes;
   prefer_huge_pages(free_, free_bytes_);
 }
 
+void TextStore::reserve(std::size_t bytes) {
+  if (bytes > free_bytes_) add_block(bytes);
+}
+
 std::string_view TextStore::keep(std::string_view text) {
   if (text.empty()) return {};
   if (text.size() > free_bytes_) {
-    const std::size_t size = text.size() > BLOCK_BYTES / 4 ? text.size() : BLOCK_BYTES;
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    char* block = blocks_.back().get();
-    if (size != BLOCK_BYTES) {
-      std::memcpy(block, text.data(), text.size());
-      return {block, text.size()};
-    }
-    free_ = block;
-    free_bytes_ = size;
+    add_block(std::max(text.size(), next_block_bytes_));
+    next_block_bytes_ = std::min(2 * next_block_bytes_, LARGEST_BLOCK_BYTES);
   }
   char* copy = free_;
   std::memcpy(copy, text.data(), text.size());

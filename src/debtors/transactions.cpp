@@ -1,6 +1,7 @@
 // Reading the debtor list: header columns, then one checked Transaction per record.
 #include "debtors/transactions.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -187,6 +188,11 @@ class ListBuilder {
       indices_ = find_columns(row, table);
       reserve(row.records_at_most, row.text_bytes_at_most);
       return;
+    }
+    if (list_.transactions.size() == list_.transactions.capacity()) {
+      // Without a bound from the reader the list grows, each time into memory that prefers
+      // large pages.
+      reserve(std::max<std::size_t>(1024, 2 * list_.transactions.capacity()), 0);
     }
     list_.transactions.push_back(RecordReader(row, *indices_, table).read(list_.texts));
     list_.total += list_.transactions.back().amount;
