@@ -30,21 +30,36 @@ set(SCHEMA_DIR ${PROJECT_SOURCE_DIR}/xsd)
 install(FILES ${SCHEMA_DIR}/pain.008.001.08.xsd ${SCHEMA_DIR}/pain.008.001.10.xsd ${SCHEMA_DIR}/README.md
   DESTINATION ${EXAMPLE_DESTINATION}/xsd)
 
-# The runtime package of the libxml2 the program is linked with, as dpkg knows it.
-function(find_libxml2_runtime_package result)
-  set(package libxml2)
+# The runtime package of a library the program is linked with, as dpkg knows it (else
+# `default`), and the epoch of that package's version ("1:", or empty), which a dependency
+# on the library's own version must carry.
+function(find_runtime_package library default package_result epoch_result)
+  set(package ${default})
+  set(epoch "")
   find_program(DPKG_QUERY_PROGRAM dpkg-query)
-  if(LIBXML2_LIBRARY AND DPKG_QUERY_PROGRAM)
-    file(REAL_PATH ${LIBXML2_LIBRARY} shared_object)
+  if(library AND DPKG_QUERY_PROGRAM)
+    file(REAL_PATH ${library} shared_object)
     execute_process(COMMAND ${DPKG_QUERY_PROGRAM} -S ${shared_object}
       OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
+    # With /lib a link to /usr/lib, dpkg knows some libraries (zlib's) under /lib only.
+    if(NOT status EQUAL 0 AND shared_object MATCHES "^/usr(/lib/.*)")
+      execute_process(COMMAND ${DPKG_QUERY_PROGRAM} -S ${CMAKE_MATCH_1}
+        OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
+    endif()
     if(status EQUAL 0 AND owner MATCHES "^([a-z0-9][a-z0-9.+-]*)(:[a-z0-9-]+)?: ")
       set(package ${CMAKE_MATCH_1})
+      execute_process(COMMAND ${DPKG_QUERY_PROGRAM} -W -f=\${Version} ${package}
+        OUTPUT_VARIABLE version ERROR_QUIET)
+      if(version MATCHES "^([0-9]+:)")
+        set(epoch ${CMAKE_MATCH_1})
+      endif()
     endif()
   endif()
-  set(${result} ${package} PARENT_SCOPE)
+  set(${package_result} ${package} PARENT_SCOPE)
+  set(${epoch_result} "${epoch}" PARENT_SCOPE)
 endfunction()
-find_libxml2_runtime_package(LIBXML2_RUNTIME_PACKAGE)
+find_runtime_package("${LIBXML2_LIBRARY}" libxml2 LIBXML2_RUNTIME_PACKAGE LIBXML2_EPOCH)
+find_runtime_package("${ZLIB_LIBRARY_RELEASE}" zlib1g ZLIB_RUNTIME_PACKAGE ZLIB_EPOCH)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lastschrift)
@@ -63,8 +78,9 @@ set(CPACK_PACKAGE_CONTACT ${LASTSCHRIFT_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The C and C++ runtimes are on every Debian system; libxml2 is the one library to name.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${LIBXML2_RUNTIME_PACKAGE} (>= ${LIBXML2_VERSION_STRING})")
+# The C and C++ runtimes are on every Debian system; libxml2 and zlib are the libraries to name.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${LIBXML2_RUNTIME_PACKAGE} (>= ${LIBXML2_EPOCH}${LIBXML2_VERSION_STRING}), \
+${ZLIB_RUNTIME_PACKAGE} (>= ${ZLIB_EPOCH}${ZLIB_VERSION_STRING})")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/examples/output/")
 include(CPack)

@@ -249,14 +249,6 @@ TEST(TransactionsTest, RejectsAListThatIsNotUtf8Text) {
       {utf16le(HEADER + "\r\n" + record()), "CSV-Datei liste.csv, Zeile 1: " + utf16},
       {"\xFE\xFF" + utf16be(HEADER), "CSV-Datei liste.csv, Zeile 1: " + utf16},
       {utf16be(HEADER), "CSV-Datei liste.csv, Zeile 1: " + utf16},
-      {"PK\x03\x04\x14\0\0\b\0\0\x9F\x8D\xF1\xFEmimetype"s,
-       "CSV-Datei liste.csv, Zeile 1: " + not_utf8 +
-           ": die Datei ist eine Tabellendatei (ODS, XLSX oder XLS), kein Text; bitte " +
-           libreoffice},
-      {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"s,
-       "CSV-Datei liste.csv, Zeile 1: " + not_utf8 +
-           ": die Datei ist eine Tabellendatei (ODS, XLSX oder XLS), kein Text; bitte " +
-           libreoffice},
   };
   for (const FailureCase& test : cases) {
     EXPECT_EQ(failure_of_list(test.text), test.message) << test.text;

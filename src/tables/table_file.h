@@ -12,8 +12,11 @@ namespace lastschrift {
 // with "CSV-Datei {path} kann nicht geöffnet werden" when it cannot be opened.
 TableName read_table_file(const std::string& path, const RowVisitor& visit);
 
-// Reads the list in `bytes`, named `file_name` in messages, as the table its content shows:
-// tab-separated UTF-8 text (see read_text_table). Returns how messages name it.
+// Reads the list in `bytes`, named `file_name` in messages, as the table its content shows,
+// whatever the file's name: a ZIP package holding an OpenDocument spreadsheet (see read_ods)
+// or an OOXML workbook (see read_xlsx), else tab-separated UTF-8 text (see
+// read_text_table). An OLE compound file (an old .xls, or a workbook saved with a password)
+// and a ZIP package that holds no spreadsheet are refused. Returns how messages name it.
 TableName read_table(std::string bytes, std::string_view file_name, const RowVisitor& visit);
 
 }  // namespace lastschrift

@@ -30,20 +30,41 @@ dpkg -x "$deb" "$root"
 check_installed_tree "$root" /usr "$source_dir"
 binary=$root/usr/bin/lastschrift
 
-# Depends must name exactly one package: the one that ships the libxml2 the binary uses.
+# Depends must name exactly two packages: those that ship the libxml2 and the zlib the
+# binary uses, each with at least the version it was built with.
 depends=$(dpkg-deb -f "$deb" Depends)
 depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | sed '/^$/d')
-libxml2_so=$(ldd "$binary" | awk '$1 ~ /^libxml2\.so/ {print $3}')
-[ -n "$libxml2_so" ] || fail "the installed binary does not load libxml2"
-owner=$(dpkg-query -S "$(readlink -f "$libxml2_so")" | sed 's/[:,].*//')
-[[ $owner == libxml2* ]] || fail "$libxml2_so belongs to $owner, not to a libxml2 package"
-[ "$depended" = "$owner" ] || fail "Depends is '$depends', expected the package $owner only"
+# The package that installed FILE: with /lib a link to /usr/lib, dpkg may know it under
+# /lib only.
+owner_of() {
+  local file
+  file=$(readlink -f "$1")
+  dpkg-query -S "$file" 2>/dev/null || dpkg-query -S "${file#/usr}"
+}
+owners=""
+for library_and_package in libxml2:libxml2 libz:zlib; do
+  library=${library_and_package%:*} package=${library_and_package#*:}
+  shared_object=$(ldd "$binary" | awk -v name="$library.so" 'index($1, name) == 1 {print $3}')
+  [ -n "$shared_object" ] || fail "the installed binary does not load $library"
+  owner=$(owner_of "$shared_object" | sed 's/[:,].*//')
+  [[ $owner == "$package"* ]] || fail "$shared_object belongs to $owner, not to a $package package"
+  installed=$(dpkg-query -W -f='${Version}' "$owner")
+  epoch=""
+  [[ $installed != *:* ]] || epoch=${installed%%:*}:
+  required=$(sed -n "s/.*$owner (>= \([^)]*\)).*/\1/p" <<<"$depends")
+  [[ -n $required && $required == "$epoch"* ]] &&
+    dpkg --compare-versions "$installed" ge "$required" ||
+    fail "Depends is '$depends', expected $owner (>= ${epoch}…) that $installed satisfies"
+  owners+=$owner$'\n'
+done
+[ "$depended" = "${owners%$'\n'}" ] ||
+  fail "Depends is '$depends', expected the packages $(echo $owners) only"
 
-# And the binary needs no library beyond libxml2 and the C and C++ runtimes that every
-# Debian system has, so that one dependency is the whole truth.
+# And the binary needs no library beyond libxml2, zlib and the C and C++ runtimes that
+# every Debian system has, so that these dependencies are the whole truth.
 while read -r library; do
   case $library in
-    libxml2.so.* | libstdc++.so.6 | libgcc_s.so.1 | libc.so.6 | libm.so.6) ;;
+    libxml2.so.* | libz.so.1 | libstdc++.so.6 | libgcc_s.so.1 | libc.so.6 | libm.so.6) ;;
     *) fail "the binary needs $library, which Depends does not cover" ;;
   esac
 done < <(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')

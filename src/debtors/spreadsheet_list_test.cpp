@@ -1,0 +1,179 @@
+// Tests of reading a member list from a spreadsheet: which typed cells each column takes, and
+// the lines that name the sheet's row and column when a cell cannot stand where it is.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "debtors/transactions.h"
+#include "tables/xml_library.h"
+#include "testing/failure_of.h"
+#include "testing/zip_builder.h"
+
+namespace lastschrift {
+namespace {
+
+const std::string HEADER_CELLS =
+    "IBAN,BIC,Beitrag,Name;Vorname,Mandatsreferenz,Datum_Mandatsunterschrift,"
+    "EndToEnd_Referenz,Verwendungszweck";
+
+std::string text_cell(const std::string& text) {
+  return "<table:table-cell office:value-type=\"string\"><text:p>" + text +
+         "</text:p></table:table-cell>";
+}
+
+// The header row, "Name;Vorname" standing for the column whose name holds a comma.
+std::string header() {
+  std::string cells;
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = HEADER_CELLS.find(',', start)) != std::string::npos;) {
+    std::string name = HEADER_CELLS.substr(start, comma - start);
+    if (name == "Name;Vorname") name = "Name,Vorname";
+    cells += text_cell(name);
+    start = comma + 1;
+  }
+  return "<table:table-row>" + cells + text_cell(HEADER_CELLS.substr(start)) + "</table:table-row>";
+}
+
+const std::string IBAN = text_cell("DE89370400440532013000");
+const std::string BIC = text_cell("COBADEFFXXX");
+const std::string EUR_48 =
+    "<table:table-cell office:value-type=\"currency\" office:currency=\"EUR\" "
+    "office:value=\"48\"><text:p>48,00 €</text:p></table:table-cell>";
+const std::string NAME = text_cell("Müller, Jürgen");
+const std::string MANDATE = text_cell("M-1");
+const std::string SIGNED =
+    "<table:table-cell office:value-type=\"date\" office:date-value=\"2019-03-15\">"
+    "<text:p>15.03.2019</text:p></table:table-cell>";
+const std::string END_TO_END = text_cell("E-1");
+const std::string REMITTANCE = text_cell("Beitrag");
+
+struct Record {
+  std::string iban = IBAN, bic = BIC, amount = EUR_48, name = NAME, mandate = MANDATE,
+              signed_on = SIGNED, end_to_end = END_TO_END, remittance = REMITTANCE;
+
+  std::string row() const {
+    return "<table:table-row>" + iban + bic + amount + name + mandate + signed_on + end_to_end +
+           remittance + "</table:table-row>";
+  }
+};
+
+const std::string EMPTY_ROW = "<table:table-row><table:table-cell/></table:table-row>";
+
+// An .ods package whose first sheet, „Mitglieder“, holds `rows` below the header.
+std::string spreadsheet(const std::string& rows, const std::string& header_row = header()) {
+  const std::string content =
+      R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+      R"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+      R"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
+      R"( xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0">)"
+      R"(<office:body><office:spreadsheet><table:table table:name="Mitglieder">)" +
+      header_row + rows +
+      "</table:table></office:spreadsheet></office:body></office:document-content>";
+  return ZipBuilder()
+      .add("mimetype", "application/vnd.oasis.opendocument.spreadsheet", false)
+      .add("content.xml", content)
+      .build();
+}
+
+std::string cell(const std::string& type, const std::string& value_attribute,
+                 const std::string& shown) {
+  return "<table:table-cell office:value-type=\"" + type + "\" " + value_attribute + "><text:p>" +
+         shown + "</text:p></table:table-cell>";
+}
+
+TEST(SpreadsheetList, TakesTypedCellsAsTheSpreadsheetStoresThem) {
+  prepare_xml_library();
+  Record typed;
+  typed.amount = cell("float", "office:value=\"12.5\"", "12,50");
+  typed.mandate = cell("float", "office:value=\"1001\"", "1.001");
+  typed.end_to_end = cell("float", "office:value=\"202701150008\"", "2,02701E+011");
+  Record as_text;
+  as_text.amount = text_cell("7.25");
+  as_text.signed_on = text_cell("1.2.2020");
+  const DebtorList list = parse_transactions(
+      spreadsheet(Record().row() + EMPTY_ROW + typed.row() + as_text.row()), "liste.ods");
+  ASSERT_EQ(list.count, 3u);
+  EXPECT_EQ(list.places.rows, (std::vector<std::size_t>{2, 4, 5}));
+  EXPECT_EQ(list.places.of_value(1, Column::iban),
+            "Tabelle liste.ods, Blatt „Mitglieder“, Zeile 4, Spalte IBAN");
+  EXPECT_EQ(list.transactions[0].amount, Amount::from_cents(4800));
+  EXPECT_EQ(list.transactions[0].signature_date, "2019-03-15");
+  EXPECT_EQ(list.transactions[0].name, "Müller, Jürgen");
+  EXPECT_EQ(list.transactions[1].amount, Amount::from_cents(1250));
+  EXPECT_EQ(list.transactions[1].mandate_reference, "1001");
+  EXPECT_EQ(list.transactions[1].end_to_end_reference, "202701150008");
+  EXPECT_EQ(list.transactions[2].amount, Amount::from_cents(725));
+  EXPECT_EQ(list.transactions[2].signature_date, "2020-02-01");
+  EXPECT_EQ(list.total, Amount::from_cents(4800 + 1250 + 725));
+}
+
+TEST(SpreadsheetList, RefusesCellsThatCannotStandInTheirColumn) {
+  prepare_xml_library();
+  const std::string at = " (Tabelle liste.ods, Blatt „Mitglieder“, Zeile 3, Spalte ";
+  const std::string place = "Tabelle liste.ods, Blatt „Mitglieder“, Zeile 3, Spalte ";
+  const auto with = [](auto change) {
+    Record record;
+    change(record);
+    return record.row();
+  };
+  const struct {
+    std::string row;
+    std::string message;
+  } cases[] = {
+      {with([](Record& r) { r.iban = text_cell("DE89 3704 0044 0532 0130 01"); }),
+       "Ungültige IBAN in Zeile 3"},
+      {with([](Record& r) { r.amount = cell("float", "office:value=\"86.275\"", "86,28"); }),
+       place + "Beitrag: der Betrag 86.275 hat mehr als zwei Nachkommastellen; bitte in der "
+               "Tabelle auf Cent runden, etwa mit =RUNDEN(…;2)"},
+      {with([](Record& r) {
+         r.amount = cell("currency", "office:currency=\"USD\" office:value=\"48\"", "$48.00");
+       }),
+       place + "Beitrag: der Betrag ist in USD angegeben; das Programm zieht nur Euro ein"},
+      {with([](Record& r) { r.amount = cell("percentage", "office:value=\"0.5\"", "50 %"); }),
+       place + "Beitrag: ein Prozentwert ist kein Betrag"},
+      {with([](Record& r) { r.amount = SIGNED; }), place + "Beitrag: ein Datum ist kein Betrag"},
+      {with([](Record& r) { r.amount = cell("boolean", "office:boolean-value=\"true\"", "WAHR"); }),
+       place + "Beitrag: ein Wahrheitswert ist kein Betrag"},
+      {with([](Record& r) { r.amount = text_cell("72,50"); }),
+       "Betrag ist keine gültige Zahl: 72,50" + at + "Beitrag)"},
+      {with([](Record& r) { r.signed_on = text_cell("31.02.2020"); }),
+       "Ungültiges Datum: 31.02.2020" + at + "Datum_Mandatsunterschrift)"},
+      {with([](Record& r) { r.signed_on = cell("float", "office:value=\"43525\"", "43525"); }),
+       "Ungültiges Datum: 43525" + at + "Datum_Mandatsunterschrift)"},
+      {with([](Record& r) { r.name = SIGNED; }),
+       place + "Name,Vorname: ein Datum kann hier nicht stehen; bitte die Spalte als Text "
+               "formatieren"},
+      {with([](Record& r) {
+         r.remittance = cell("time", "office:time-value=\"PT13H45M00S\"", "13:45");
+       }),
+       place + "Verwendungszweck: eine Uhrzeit kann hier nicht stehen; bitte die Spalte als Text "
+               "formatieren"},
+      {with([](Record& r) {
+         r.amount =
+             "<table:table-cell table:formula=\"of:=1/0\" office:value-type=\"string\" "
+             "office:string-value=\"\" calcext:value-type=\"error\"><text:p>#DIV/0!</text:p>"
+             "</table:table-cell>";
+       }),
+       place + "Beitrag: die Formel ergibt den Fehler #DIV/0!"},
+      {with([](Record& r) { r.bic = "<table:table-cell table:formula=\"of:=A1\"/>"; }),
+       place + "BIC: die Formel hat kein gespeichertes Ergebnis; bitte die Tabelle in Excel oder "
+               "LibreOffice öffnen und speichern"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(failure_of(
+                  [&] { parse_transactions(spreadsheet(Record().row() + test.row), "liste.ods"); }),
+              test.message);
+  }
+  EXPECT_EQ(failure_of([&] {
+              parse_transactions(
+                  spreadsheet("", "<table:table-row>" + text_cell("IBAN") + "</table:table-row>"),
+                  "liste.ods");
+            }),
+            "Fehlende Spalten in Tabelle liste.ods, Blatt „Mitglieder“: BIC, Beitrag, "
+            "Name,Vorname, Mandatsreferenz, Datum_Mandatsunterschrift, EndToEnd_Referenz, "
+            "Verwendungszweck");
+}
+
+}  // namespace
+}  // namespace lastschrift

@@ -1,0 +1,330 @@
+// Streaming the first visible sheet out of an OpenDocument spreadsheet's content.xml.
+#include "tables/ods_content.h"
+
+#include <algorithm>
+
+#include "base/failure.h"
+
+namespace lastschrift {
+namespace {
+
+constexpr std::string_view OFFICE = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view STYLE = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+constexpr std::string_view TABLE = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view TEXT = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::string_view DRAW = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+constexpr std::string_view CALCEXT =
+    "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
+
+// Repeat counts beyond this are no different for the reader: far past the sheet's bounds.
+constexpr std::uint64_t MAX_COUNT = std::uint64_t{1} << 40;
+
+std::string_view view(const xmlChar* text) {
+  return text == nullptr ? std::string_view() : reinterpret_cast<const char*>(text);
+}
+
+struct Attribute {
+  std::string_view name;
+  std::string_view uri;
+  std::string_view value;
+};
+
+template <typename Visit>
+void for_each_attribute(const xmlChar** attributes, int count, Visit visit) {
+  for (int i = 0; i < count; ++i, attributes += 5) {
+    const char* begin = reinterpret_cast<const char*>(attributes[3]);
+    const char* end = reinterpret_cast<const char*>(attributes[4]);
+    visit(Attribute{view(attributes[0]), view(attributes[2]),
+                    std::string_view(begin, static_cast<std::size_t>(end - begin))});
+  }
+}
+
+// A positive integer attribute such as number-rows-repeated; 1 when it is none.
+std::uint64_t count_of(std::string_view text) {
+  std::uint64_t count = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 1;
+    count = std::min(MAX_COUNT, count * 10 + static_cast<std::uint64_t>(c - '0'));
+  }
+  return count == 0 ? 1 : count;
+}
+
+// "A" for the first column, "Z", "AA", … as spreadsheets name columns.
+std::string column_name(std::uint64_t column) {
+  std::string name;
+  for (std::uint64_t n = column + 1; n > 0; n = (n - 1) / 26) {
+    name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+  }
+  return name;
+}
+
+bool is_paragraph(std::string_view name, std::string_view uri) {
+  return uri == TEXT && (name == "p" || name == "h");
+}
+
+}  // namespace
+
+OdsContent::OdsContent(std::string_view file_name, const RowVisitor& visit)
+    : name_{std::string(file_name), ""}, visit_(visit) {}
+
+void OdsContent::start_element(const xmlChar* local_name, const xmlChar* uri, int attribute_count,
+                               const xmlChar** attributes) {
+  ++depth_;
+  if (skip_depth_ != 0) return;
+  const std::string_view name = view(local_name), space = view(uri);
+  if (in_cell_) {
+    start_in_cell(name, space, attributes, attribute_count);
+  } else if (space == TABLE) {
+    if (name == "table-row" && in_sheet() && !in_row_) {
+      start_row(attributes, attribute_count);
+    } else if ((name == "table-cell" || name == "covered-table-cell") && in_row_) {
+      start_cell(attributes, attribute_count);
+    } else if (name == "table") {
+      start_table(attributes, attribute_count);
+    } else if (name == "table-row" || name == "table-cell" || name == "covered-table-cell") {
+      skip_depth_ = depth_;
+    }
+  } else if (space == OFFICE) {
+    if (name == "automatic-styles") styles_depth_ = depth_;
+    if (name == "spreadsheet") spreadsheet_depth_ = depth_;
+  } else if (space == STYLE && styles_depth_ != 0) {
+    if (name == "style" || name == "table-properties") start_style(attributes, attribute_count);
+  }
+}
+
+void OdsContent::end_element(const xmlChar* local_name, const xmlChar* uri) {
+  if (skip_depth_ != 0) {
+    if (depth_ == skip_depth_) skip_depth_ = 0;
+    --depth_;
+    return;
+  }
+  if (in_cell_) {
+    if (depth_ == cell_depth_) {
+      end_cell();
+    } else if (paragraph_depth_ > 0 && is_paragraph(view(local_name), view(uri))) {
+      --paragraph_depth_;
+    }
+  } else if (in_row_ && depth_ == row_depth_) {
+    end_row();
+  } else if (in_sheet() && depth_ == table_depth_) {
+    end_table();
+  } else if (depth_ == style_depth_) {
+    style_depth_ = 0;
+    table_style_.clear();
+  } else if (depth_ == styles_depth_) {
+    styles_depth_ = 0;
+  } else if (depth_ == spreadsheet_depth_) {
+    spreadsheet_depth_ = 0;
+  }
+  --depth_;
+}
+
+void OdsContent::characters(std::string_view text) {
+  if (skip_depth_ == 0 && in_cell_ && takes_text_ && paragraph_depth_ > 0) append_text(text);
+}
+
+TableName OdsContent::sheet() const {
+  if (!found_sheet_) error("Tabelle " + name_.file + " hat kein sichtbares Blatt");
+  return name_;
+}
+
+// A table style that hides its sheet: <style:style style:family="table"> holding
+// <style:table-properties table:display="false"/>.
+void OdsContent::start_style(const xmlChar** attributes, int attribute_count) {
+  if (table_style_.empty()) {
+    std::string_view family, name;
+    for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
+      if (attribute.uri != STYLE) return;
+      if (attribute.name == "family") family = attribute.value;
+      if (attribute.name == "name") name = attribute.value;
+    });
+    if (family == "table" && !name.empty()) {
+      table_style_.assign(name);
+      style_depth_ = depth_;
+    }
+    return;
+  }
+  for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
+    if (attribute.uri == TABLE && attribute.name == "display" && attribute.value == "false") {
+      hidden_styles_.push_back(table_style_);
+    }
+  });
+}
+
+void OdsContent::start_table(const xmlChar** attributes, int attribute_count) {
+  // Only a sheet of the spreadsheet body counts; a table inside a sheet is skipped.
+  if (in_sheet() || spreadsheet_depth_ == 0 || depth_ != spreadsheet_depth_ + 1) {
+    skip_depth_ = depth_;
+    return;
+  }
+  std::string_view name, style;
+  for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
+    if (attribute.uri != TABLE) return;
+    if (attribute.name == "name") name = attribute.value;
+    if (attribute.name == "style-name") style = attribute.value;
+  });
+  if (std::find(hidden_styles_.begin(), hidden_styles_.end(), style) != hidden_styles_.end()) {
+    skip_depth_ = depth_;
+    return;
+  }
+  found_sheet_ = true;
+  name_.sheet.assign(name);
+  table_depth_ = depth_;
+}
+
+void OdsContent::end_table() {
+  table_depth_ = 0;
+  done_ = true;
+  if (header_width_ == 0) {
+    error(name_.describe() + " hat keine Kopfzeile: in Zeile 1 stehen keine Spaltennamen");
+  }
+}
+
+void OdsContent::start_row(const xmlChar** attributes, int attribute_count) {
+  in_row_ = true;
+  row_depth_ = depth_;
+  row_repeat_ = 1;
+  for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
+    if (attribute.uri == TABLE && attribute.name == "number-rows-repeated") {
+      row_repeat_ = count_of(attribute.value);
+    }
+  });
+  column_ = 0;
+  for (std::size_t i = 0; i < row_width_; ++i) {
+    slots_[i].kind = CellKind::empty;
+    slots_[i].text.clear();
+    slots_[i].currency.clear();
+  }
+  row_width_ = 0;
+}
+
+void OdsContent::end_row() {
+  in_row_ = false;
+  const std::uint64_t first = row_number_;
+  row_number_ = std::min(MAX_COUNT, first + row_repeat_);
+  if (first == 1) {
+    header_width_ = row_width_;
+    if (header_width_ == 0) {
+      error(name_.describe() + " hat keine Kopfzeile: in Zeile 1 stehen keine Spaltennamen");
+    }
+  } else if (row_width_ == 0) {
+    return;  // nothing within the header's columns, however often repeated
+  }
+  for (std::uint64_t number = first; number < row_number_; ++number) hand_on_row(number);
+}
+
+void OdsContent::hand_on_row(std::uint64_t number) {
+  check_row_number(number);
+  cells_.resize(header_width_);
+  for (std::size_t i = 0; i < header_width_; ++i) {
+    cells_[i] = Cell{slots_[i].kind, slots_[i].text, slots_[i].currency};
+  }
+  visit_(Row{static_cast<std::size_t>(number), cells_, &name_});
+}
+
+void OdsContent::check_row_number(std::uint64_t number) const {
+  if (number > ODS_MAX_ROWS) {
+    error(name_.describe() + " hat mehr als " + std::to_string(ODS_MAX_ROWS) + " Zeilen");
+  }
+}
+
+void OdsContent::start_cell(const xmlChar** attributes, int attribute_count) {
+  in_cell_ = true;
+  cell_depth_ = depth_;
+  cell_column_ = column_;
+  attributes_.clear();
+  paragraphs_.clear();
+  paragraph_depth_ = 0;
+  had_paragraph_ = false;
+  for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
+    if (attribute.uri == OFFICE) {
+      if (attribute.name == "value-type") attributes_.value_type.assign(attribute.value);
+      if (attribute.name == "value") attributes_.value.assign(attribute.value);
+      if (attribute.name == "date-value") attributes_.date_value.assign(attribute.value);
+      if (attribute.name == "time-value") attributes_.time_value.assign(attribute.value);
+      if (attribute.name == "boolean-value") attributes_.boolean_value.assign(attribute.value);
+      if (attribute.name == "currency") attributes_.currency.assign(attribute.value);
+      if (attribute.name == "string-value") {
+        if (attribute.value.size() > ODS_MAX_CELL_TEXT) refuse_cell("Text ist länger als 1 MiB");
+        attributes_.string_value.assign(attribute.value);
+        attributes_.has_string_value = true;
+      }
+    } else if (attribute.uri == TABLE) {
+      if (attribute.name == "number-columns-repeated") {
+        attributes_.repeat = count_of(attribute.value);
+      }
+      if (attribute.name == "formula") attributes_.has_formula = true;
+    } else if (attribute.uri == CALCEXT && attribute.name == "value-type") {
+      attributes_.is_error = attribute.value == "error";
+    }
+  });
+  // Cells past the header's columns are never looked at; in the header row every cell is,
+  // to tell whether the sheet is wider than a sheet can be.
+  cell_wanted_ = is_header_row() || column_ < header_width_;
+  takes_text_ = cell_wanted_ && takes_paragraph_text(attributes_);
+}
+
+void OdsContent::start_in_cell(std::string_view name, std::string_view uri,
+                               const xmlChar** attributes, int attribute_count) {
+  // An annotation is no part of the cell's text, nor is a drawing or a table inside it.
+  if (!takes_text_ || uri == DRAW || (uri == OFFICE && name == "annotation") || uri == TABLE) {
+    skip_depth_ = depth_;
+    return;
+  }
+  if (uri != TEXT) return;
+  if (name == "p" || name == "h") {
+    if (paragraph_depth_ == 0 && had_paragraph_) append_text("\n");
+    had_paragraph_ = true;
+    ++paragraph_depth_;
+    return;
+  }
+  if (paragraph_depth_ == 0) return;
+  if (name == "s") {
+    std::uint64_t count = 1;
+    for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
+      if (attribute.uri == TEXT && attribute.name == "c") count = count_of(attribute.value);
+    });
+    if (count > ODS_MAX_CELL_TEXT - paragraphs_.size()) refuse_cell("Text ist länger als 1 MiB");
+    paragraphs_.append(static_cast<std::size_t>(count), ' ');
+  } else if (name == "tab") {
+    append_text("\t");
+  } else if (name == "line-break") {
+    append_text("\n");
+  } else if (name == "note") {
+    skip_depth_ = depth_;  // a footnote's citation and body are not the cell's text
+  }
+}
+
+void OdsContent::append_text(std::string_view text) {
+  if (text.size() > ODS_MAX_CELL_TEXT - paragraphs_.size())
+    refuse_cell("Text ist länger als 1 MiB");
+  paragraphs_.append(text);
+}
+
+void OdsContent::end_cell() {
+  in_cell_ = false;
+  const std::uint64_t first = cell_column_;
+  column_ = std::min(MAX_COUNT, first + attributes_.repeat);
+  if (!cell_wanted_) return;
+  const std::string problem = read_cell_value(attributes_, paragraphs_, value_);
+  if (!problem.empty()) refuse_cell(problem + "; die Datei ist beschädigt");
+  if (value_.kind == CellKind::empty) return;
+  std::uint64_t end = column_;
+  if (is_header_row()) {
+    if (end > ODS_MAX_COLUMNS) {
+      error(name_.describe() + " hat mehr als " + std::to_string(ODS_MAX_COLUMNS) + " Spalten");
+    }
+  } else {
+    end = std::min<std::uint64_t>(end, header_width_);
+  }
+  if (slots_.size() < end) slots_.resize(static_cast<std::size_t>(end));
+  for (std::uint64_t column = first; column < end; ++column) slots_[column] = value_;
+  row_width_ = std::max(row_width_, static_cast<std::size_t>(end));
+}
+
+void OdsContent::refuse_cell(const std::string& why) const {
+  error(name_.describe_cell(static_cast<std::size_t>(row_number_), column_name(cell_column_)) +
+        ": " + why);
+}
+
+}  // namespace lastschrift

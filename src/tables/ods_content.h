@@ -1,0 +1,99 @@
+// The rows of the first visible sheet of an OpenDocument spreadsheet, read from the events of
+// its content.xml as they stream past.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/ods_cell.h"
+#include "tables/sax_part.h"
+#include "tables/table.h"
+
+namespace lastschrift {
+
+// The most rows and columns of a sheet, as the spreadsheet programs have them.
+constexpr std::uint64_t ODS_MAX_ROWS = 1'048'576;
+constexpr std::uint64_t ODS_MAX_COLUMNS = 16'384;
+// The longest text of one cell.
+constexpr std::size_t ODS_MAX_CELL_TEXT = std::size_t{1} << 20;
+
+// Reads content.xml's events: the table styles that hide a sheet, then the first table:table
+// of the spreadsheet body whose style does not, handing its rows to `visit` as table.h and
+// the sheet readers' contract say (header row first, then every row with a value within the
+// header's columns, numbered as the sheet numbers them). Done after that table's end tag.
+// Every refusal ends the run with one German line naming `file_name`.
+class OdsContent : public SaxEvents {
+ public:
+  OdsContent(std::string_view file_name, const RowVisitor& visit);
+
+  void start_element(const xmlChar* local_name, const xmlChar* uri, int attribute_count,
+                     const xmlChar** attributes) override;
+  void end_element(const xmlChar* local_name, const xmlChar* uri) override;
+  void characters(std::string_view text) override;
+  bool done() const override { return done_; }
+
+  // The sheet read; ends the run when the part held no visible sheet.
+  TableName sheet() const;
+
+ private:
+  void start_style(const xmlChar** attributes, int attribute_count);
+  void start_table(const xmlChar** attributes, int attribute_count);
+  void start_row(const xmlChar** attributes, int attribute_count);
+  void start_cell(const xmlChar** attributes, int attribute_count);
+  void start_in_cell(std::string_view name, std::string_view uri, const xmlChar** attributes,
+                     int attribute_count);
+  void end_table();
+  void end_cell();
+  void end_row();
+  void hand_on_row(std::uint64_t number);
+  void check_row_number(std::uint64_t number) const;
+  void append_text(std::string_view text);
+  [[noreturn]] void refuse_cell(const std::string& why) const;
+  bool in_sheet() const { return table_depth_ != 0; }
+  bool is_header_row() const { return row_number_ == 1; }
+
+  TableName name_;
+  const RowVisitor& visit_;
+  int depth_ = 0;
+  int skip_depth_ = 0;  // while non-zero, the element at this depth and all inside it are skipped
+  bool done_ = false;
+
+  // Table styles.
+  int styles_depth_ = 0;
+  int style_depth_ = 0;
+  std::string table_style_;  // the table style:style being read
+  std::vector<std::string> hidden_styles_;
+
+  // The sheet.
+  int spreadsheet_depth_ = 0;
+  int table_depth_ = 0;
+  bool found_sheet_ = false;
+  std::size_t header_width_ = 0;  // columns up to the header's last non-empty one
+
+  // The row being read.
+  bool in_row_ = false;
+  int row_depth_ = 0;
+  std::uint64_t row_number_ = 1;
+  std::uint64_t row_repeat_ = 1;
+  std::uint64_t column_ = 0;
+  std::size_t row_width_ = 0;        // slots written in this row
+  std::vector<OdsCellValue> slots_;  // the row's values, by column
+  std::vector<Cell> cells_;
+
+  // The cell being read.
+  bool in_cell_ = false;
+  int cell_depth_ = 0;
+  bool cell_wanted_ = false;  // a cell the reader looks at: within the header's columns
+  std::uint64_t cell_column_ = 0;
+  bool takes_text_ = false;
+  int paragraph_depth_ = 0;
+  bool had_paragraph_ = false;
+  OdsCellAttributes attributes_;
+  std::string paragraphs_;
+  OdsCellValue value_;
+};
+
+}  // namespace lastschrift

@@ -1,0 +1,109 @@
+// Reading an OpenDocument spreadsheet: recognising the package, refusing an encrypted one,
+// and streaming content.xml through the sheet reader.
+#include "tables/ods_reader.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "base/failure.h"
+#include "tables/ods_content.h"
+#include "tables/sax_part.h"
+
+namespace lastschrift {
+namespace {
+
+constexpr std::string_view MANIFEST_NS = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
+constexpr std::string_view MANIFEST = "META-INF/manifest.xml";
+constexpr std::string_view CONTENT = "content.xml";
+constexpr std::string_view SPREADSHEET = "application/vnd.oasis.opendocument.spreadsheet";
+constexpr std::string_view SPREADSHEET_TEMPLATE =
+    "application/vnd.oasis.opendocument.spreadsheet-template";
+// A manifest lists a few dozen parts; this is far more than any needs.
+constexpr std::size_t MAX_MANIFEST_BYTES = std::size_t{1} << 20;
+
+bool is_spreadsheet_type(std::string_view media_type) {
+  return media_type == SPREADSHEET || media_type == SPREADSHEET_TEMPLATE;
+}
+
+std::string_view view(const xmlChar* text) {
+  return text == nullptr ? std::string_view() : reinterpret_cast<const char*>(text);
+}
+
+// What the manifest says: the root's media type and whether any part is encrypted.
+class Manifest : public SaxEvents {
+ public:
+  void start_element(const xmlChar* local_name, const xmlChar* uri, int attribute_count,
+                     const xmlChar** attributes) override {
+    if (view(uri) != MANIFEST_NS) return;
+    const std::string_view name = view(local_name);
+    if (name == "encryption-data") encrypted = true;
+    if (name != "file-entry") return;
+    std::string_view path, media_type;
+    for (int i = 0; i < attribute_count; ++i, attributes += 5) {
+      if (view(attributes[2]) != MANIFEST_NS) continue;
+      const char* begin = reinterpret_cast<const char*>(attributes[3]);
+      const std::string_view value(
+          begin, static_cast<std::size_t>(reinterpret_cast<const char*>(attributes[4]) - begin));
+      if (view(attributes[0]) == "full-path") path = value;
+      if (view(attributes[0]) == "media-type") media_type = value;
+    }
+    if (path == "/") root_media_type.assign(media_type);
+  }
+  void end_element(const xmlChar*, const xmlChar*) override {}
+  void characters(std::string_view) override {}
+  bool done() const override { return false; }
+
+  std::string root_media_type;
+  bool encrypted = false;
+};
+
+Manifest parse_manifest(std::string_view text, std::string_view file_name) {
+  Manifest manifest;
+  SaxPart parser(manifest, file_name, MANIFEST);
+  parser.feed(text);
+  parser.finish();
+  return manifest;
+}
+
+std::optional<std::string> manifest_text(const PackageParts& parts) {
+  return parts.read(MANIFEST, MAX_MANIFEST_BYTES);
+}
+
+}  // namespace
+
+bool looks_like_ods(const PackageParts& parts) {
+  if (parts.has("mimetype")) {
+    // Collected only up to one byte more than the longest type, so a huge part costs nothing.
+    std::string type;
+    parts.stream("mimetype", [&](std::string_view piece) {
+      type.append(piece.substr(0, SPREADSHEET_TEMPLATE.size() + 1 - type.size()));
+    });
+    return is_spreadsheet_type(type);
+  }
+  const std::optional<std::string> text = manifest_text(parts);
+  if (!text) return false;
+  try {
+    return is_spreadsheet_type(parse_manifest(*text, "").root_media_type);
+  } catch (const Failure&) {
+    return false;  // a manifest that is no XML names no spreadsheet
+  }
+}
+
+TableName read_ods(const PackageParts& parts, std::string_view file_name, const RowVisitor& visit) {
+  const std::optional<std::string> text = manifest_text(parts);
+  if (text && parse_manifest(*text, file_name).encrypted) {
+    error("Tabelle " + std::string(file_name) +
+          " ist mit einem Passwort geschützt; bitte in LibreOffice ohne Passwort speichern");
+  }
+  OdsContent content(file_name, visit);
+  SaxPart parser(content, file_name, CONTENT);
+  if (!parts.stream(CONTENT, [&](std::string_view piece) { parser.feed(piece); })) {
+    error("Tabelle " + std::string(file_name) +
+          ": Teil content.xml fehlt; die Datei ist beschädigt");
+  }
+  parser.finish();
+  return content.sheet();
+}
+
+}  // namespace lastschrift

@@ -1,0 +1,67 @@
+// Reading an .xlsx workbook: from the package relationships to the rows of its first visible
+// worksheet.
+#include "tables/xlsx_reader.h"
+
+#include <optional>
+#include <string>
+
+#include "base/failure.h"
+#include "tables/xlsx_package.h"
+#include "tables/xlsx_sheet.h"
+#include "tables/xlsx_strings.h"
+#include "tables/xlsx_styles.h"
+
+namespace lastschrift {
+namespace {
+
+// The workbook part, or nullopt when the package leads to none.
+std::optional<std::string> workbook_part(const PackageParts& parts, std::string_view file_name) {
+  const std::optional<std::string> relationships =
+      parts.read(package_relationships_part, max_small_part);
+  if (!relationships) return std::nullopt;
+  std::optional<std::string> part = office_document_part(*relationships, file_name);
+  if (!part) return std::nullopt;
+  const std::optional<std::string> workbook = parts.read(*part, max_small_part);
+  if (!workbook || !is_workbook_xml(*workbook, *part, file_name)) return std::nullopt;
+  return part;
+}
+
+}  // namespace
+
+bool looks_like_xlsx(const PackageParts& parts) {
+  // Reading a part may end the run when the package is damaged; only the XML that was read
+  // is judged here, and malformed XML is no workbook.
+  const std::optional<std::string> relationships =
+      parts.read(package_relationships_part, max_small_part);
+  if (!relationships) return false;
+  std::optional<std::string> part;
+  try {
+    part = office_document_part(*relationships, "");
+  } catch (const Failure&) {
+    return false;
+  }
+  if (!part) return false;
+  const std::optional<std::string> workbook = parts.read(*part, max_small_part);
+  if (!workbook) return false;
+  try {
+    return is_workbook_xml(*workbook, *part, "");
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+TableName read_xlsx(const PackageParts& parts, std::string_view file_name,
+                    const RowVisitor& visit) {
+  const std::optional<std::string> part = workbook_part(parts, file_name);
+  if (!part) {
+    error("Tabelle " + std::string(file_name) + " ist keine Excel-Arbeitsmappe");
+  }
+  const XlsxWorkbook workbook = read_workbook(parts, *part, file_name);
+  const SharedStrings strings = SharedStrings::read(parts, workbook.shared_strings_part, file_name);
+  const CellFormats formats = CellFormats::read(parts, workbook.styles_part, file_name);
+  TableName table{std::string(file_name), workbook.sheet_name};
+  read_xlsx_sheet(parts, workbook, strings, formats, table, visit);
+  return table;
+}
+
+}  // namespace lastschrift

@@ -1,0 +1,425 @@
+// The worksheet read as SAX events: <sheetData> holds <row>s of <c>ells, each with its type
+// (t), style (s), formula (<f>), stored value (<v>) or inline text (<is>).
+#include "tables/xlsx_sheet.h"
+
+#include <charconv>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/failure.h"
+#include "tables/stored_number.h"
+#include "tables/xml_push_parser.h"
+
+namespace lastschrift {
+namespace {
+
+constexpr std::size_t max_rows = 1048576;
+constexpr std::size_t max_columns = 16384;
+constexpr std::size_t max_text = std::size_t{1} << 20;
+// Escapes only shrink a text, by at most seven bytes to one, so a raw text beyond this can
+// never decode to one of max_text.
+constexpr std::size_t max_raw_text = 8 * max_text;
+
+enum class CellType { number, shared, inline_text, formula_text, boolean, error, date, unknown };
+
+CellType type_of(std::optional<std::string_view> t) {
+  if (!t || *t == "n") return CellType::number;
+  if (*t == "s") return CellType::shared;
+  if (*t == "inlineStr") return CellType::inline_text;
+  if (*t == "str") return CellType::formula_text;
+  if (*t == "b") return CellType::boolean;
+  if (*t == "e") return CellType::error;
+  if (*t == "d") return CellType::date;
+  return CellType::unknown;
+}
+
+std::string column_letters(std::size_t column) {
+  std::string letters;
+  for (std::size_t rest = column + 1; rest > 0; rest = (rest - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (rest - 1) % 26));
+  }
+  return letters;
+}
+
+// A value from the file as a message shows it: at most 40 bytes.
+std::string shown(std::string_view value) {
+  if (value.size() <= 40) return std::string(value);
+  std::size_t end = 40;
+  while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+  return std::string(value.substr(0, end)) + "…";
+}
+
+// A decimal number of at most 12 digits; nullopt when `text` is none.
+std::optional<std::size_t> decimal_of(std::string_view text) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  std::size_t value = 0;
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (status != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool is_leap(unsigned year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+// The date part of an ISO 8601 date or date-time "YYYY-MM-DD[T…]", when it is a real day.
+std::optional<std::string_view> iso_date_of(std::string_view text) {
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  if (text.size() > 10 && text[10] != 'T') return std::nullopt;
+  const auto year = decimal_of(text.substr(0, 4));
+  const auto month = decimal_of(text.substr(5, 2));
+  const auto day = decimal_of(text.substr(8, 2));
+  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
+  constexpr unsigned days_in[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const unsigned last =
+      days_in[*month - 1] + (*month == 2 && is_leap(static_cast<unsigned>(*year)) ? 1 : 0);
+  if (*day > last) return std::nullopt;
+  return text.substr(0, 10);
+}
+
+// A cell of the current row until the row is handed on: its text lies either in the row's
+// own buffer (at `offset`) or in a buffer that outlives the row (`stable`).
+struct PendingCell {
+  CellKind kind = CellKind::empty;
+  const char* stable = nullptr;
+  std::size_t offset = 0;
+  std::size_t size = 0;
+  std::string_view currency;
+};
+
+class SheetReader : public XmlEventHandler {
+ public:
+  SheetReader(const XlsxWorkbook& workbook, const SharedStrings& strings,
+              const CellFormats& formats, const TableName& table, const RowVisitor& visit)
+      : workbook_(workbook), strings_(strings), formats_(formats), table_(table), visit_(visit) {}
+
+  void start_element(const XmlElement& element) override;
+  void end_element(const XmlElement& element) override;
+  void characters(std::string_view text) override;
+
+  // After the whole part: a sheet without any row has no header either.
+  void finish() {
+    if (!header_done_) fail_without_header();
+  }
+
+ private:
+  enum class Capture { none, value, inline_text };
+
+  void start_row(const XmlElement& element);
+  void start_cell(const XmlElement& element);
+  std::size_t column_of(std::string_view reference) const;
+  void end_cell();
+  void end_row();
+  void set_text(PendingCell& cell, std::string& raw);
+  void set_number(PendingCell& cell);
+  void put_row_text(PendingCell& cell, std::string_view text);
+  void append(std::string& buffer, std::string_view text);
+  [[noreturn]] void fail_without_header() const;
+  [[noreturn]] void fail_in_row(const std::string& what) const;
+  [[noreturn]] void fail_in_cell(const std::string& what) const;
+
+  const XlsxWorkbook& workbook_;
+  const SharedStrings& strings_;
+  const CellFormats& formats_;
+  const TableName& table_;
+  const RowVisitor& visit_;
+
+  // Depths of the open elements that matter; 0 while not inside one.
+  int depth_ = 0;
+  int sheet_data_depth_ = 0;
+  int row_depth_ = 0;
+  int cell_depth_ = 0;
+  int inline_depth_ = 0;
+  int phonetic_depth_ = 0;
+  Capture capture_ = Capture::none;
+
+  bool header_done_ = false;
+  std::size_t header_width_ = 0;
+  std::size_t previous_row_ = 0;
+  std::size_t row_number_ = 0;
+  std::size_t next_column_ = 0;
+  std::vector<PendingCell> pending_;
+  std::string row_text_;
+  std::vector<Cell> cells_;
+
+  bool cell_wanted_ = false;
+  std::size_t column_ = 0;
+  CellType type_ = CellType::number;
+  std::size_t style_ = 0;
+  bool has_formula_ = false;
+  bool has_value_ = false;
+  std::string value_;
+  std::string inline_text_;
+};
+
+void SheetReader::start_element(const XmlElement& element) {
+  ++depth_;
+  if (!is_spreadsheet_namespace(element.namespace_uri())) return;
+  const std::string_view name = element.name();
+  if (sheet_data_depth_ == 0) {
+    if (depth_ == 2 && name == "sheetData") sheet_data_depth_ = depth_;
+  } else if (row_depth_ == 0) {
+    if (depth_ == sheet_data_depth_ + 1 && name == "row") start_row(element);
+  } else if (cell_depth_ == 0) {
+    if (depth_ == row_depth_ + 1 && name == "c") start_cell(element);
+  } else if (!cell_wanted_) {
+    return;
+  } else if (depth_ == cell_depth_ + 1) {
+    if (name == "v") {
+      has_value_ = true;
+      capture_ = Capture::value;
+    } else if (name == "f") {
+      has_formula_ = true;
+    } else if (name == "is") {
+      inline_depth_ = depth_;
+    }
+  } else if (inline_depth_ != 0 && phonetic_depth_ == 0) {
+    // <is><t>, or the <t> of a rich-text run <is><r><t>; phonetic runs <rPh> are left out.
+    if (name == "rPh") {
+      phonetic_depth_ = depth_;
+    } else if (name == "t" && depth_ <= inline_depth_ + 2) {
+      capture_ = Capture::inline_text;
+    }
+  }
+}
+
+void SheetReader::end_element(const XmlElement&) {
+  capture_ = Capture::none;
+  if (depth_ == phonetic_depth_) phonetic_depth_ = 0;
+  if (depth_ == inline_depth_) inline_depth_ = 0;
+  if (depth_ == cell_depth_) {
+    end_cell();
+  } else if (depth_ == row_depth_) {
+    end_row();
+  }
+  --depth_;
+}
+
+void SheetReader::characters(std::string_view text) {
+  if (capture_ == Capture::value) append(value_, text);
+  if (capture_ == Capture::inline_text) append(inline_text_, text);
+}
+
+void SheetReader::append(std::string& buffer, std::string_view text) {
+  if (buffer.size() + text.size() > max_raw_text) fail_in_cell("Text ist länger als 1 MiB");
+  buffer.append(text);
+}
+
+void SheetReader::start_row(const XmlElement& element) {
+  row_depth_ = depth_;
+  if (const auto r = element.attribute("r")) {
+    const auto number = decimal_of(*r);
+    if (!number && r->find_first_not_of("0123456789") != std::string_view::npos) {
+      error(table_.describe() + ": Zeilennummer " + shown(*r) + " ist ungültig");
+    }
+    row_number_ = number.value_or(max_rows + 1);
+    if (row_number_ == 0) error(table_.describe() + ": Zeilennummer 0 ist ungültig");
+  } else {
+    row_number_ = previous_row_ + 1;
+  }
+  if (row_number_ > max_rows) {
+    const auto r = element.attribute("r");
+    error(table_.describe() + ": Zeile " + (r ? shown(*r) : std::to_string(row_number_)) +
+          " liegt jenseits der letzten Zeile 1048576");
+  }
+  if (row_number_ <= previous_row_) {
+    error(table_.describe() + ": Zeile " + std::to_string(row_number_) + " steht nach Zeile " +
+          std::to_string(previous_row_) + "; die Tabelle ist beschädigt");
+  }
+  if (!header_done_ && row_number_ != 1) fail_without_header();
+  next_column_ = 0;
+  row_text_.clear();
+  pending_.assign(header_width_, PendingCell{});
+}
+
+// The column of a reference such as "C7", which must name the current row.
+std::size_t SheetReader::column_of(std::string_view reference) const {
+  std::size_t letters = 0;
+  std::size_t column = 0;
+  while (letters < reference.size() && reference[letters] >= 'A' && reference[letters] <= 'Z') {
+    if (column <= max_columns)
+      column = column * 26 + static_cast<std::size_t>(reference[letters] - 'A' + 1);
+    ++letters;
+  }
+  const auto row = decimal_of(reference.substr(letters));
+  if (letters == 0 || !row) {
+    fail_in_row("Zellbezug " + shown(reference) + " ist ungültig");
+  }
+  if (column > max_columns) {
+    fail_in_row("Zelle " + shown(reference) + " liegt jenseits der letzten Spalte XFD");
+  }
+  if (*row != row_number_) {
+    fail_in_row("Zelle " + shown(reference) + " gehört nicht in diese Zeile");
+  }
+  return column - 1;
+}
+
+void SheetReader::start_cell(const XmlElement& element) {
+  cell_depth_ = depth_;
+  const auto reference = element.attribute("r");
+  const std::size_t column = reference ? column_of(*reference) : next_column_;
+  if (column >= max_columns) {
+    fail_in_row("Zelle " + column_letters(column) + std::to_string(row_number_) +
+                " liegt jenseits der letzten Spalte XFD");
+  }
+  if (column < next_column_) {
+    fail_in_row("Zelle " + column_letters(column) + std::to_string(row_number_) +
+                " steht nach Spalte " + column_letters(next_column_ - 1) +
+                "; die Tabelle ist beschädigt");
+  }
+  next_column_ = column + 1;
+  column_ = column;
+  cell_wanted_ = !header_done_ || column < header_width_;
+  if (!cell_wanted_) return;
+  type_ = type_of(element.attribute("t"));
+  style_ = decimal_of(element.attribute("s").value_or("0")).value_or(0);
+  has_formula_ = false;
+  has_value_ = false;
+  value_.clear();
+  inline_text_.clear();
+}
+
+void SheetReader::put_row_text(PendingCell& cell, std::string_view text) {
+  cell.stable = nullptr;
+  cell.offset = row_text_.size();
+  cell.size = text.size();
+  row_text_.append(text);
+}
+
+void SheetReader::set_text(PendingCell& cell, std::string& raw) {
+  decode_xlsx_text(raw);
+  if (raw.size() > max_text) fail_in_cell("Text ist länger als 1 MiB");
+  if (raw.empty()) return;
+  cell.kind = CellKind::text;
+  put_row_text(cell, raw);
+}
+
+void SheetReader::set_number(PendingCell& cell) {
+  const std::optional<std::string> decimal = exact_decimal(value_);
+  if (!decimal) fail_in_cell(shown(value_) + " ist keine Zahl");
+  const NumberFormat& format = formats_.of(style_);
+  cell.kind = format.kind;
+  if (format.kind == CellKind::date) {
+    if (const auto date = serial_to_date(*decimal, workbook_.date1904)) {
+      put_row_text(cell, *date);
+      return;
+    }
+    cell.kind = CellKind::number;
+  }
+  if (format.kind == CellKind::currency) cell.currency = format.currency;
+  put_row_text(cell, *decimal);
+}
+
+void SheetReader::end_cell() {
+  cell_depth_ = 0;
+  if (!cell_wanted_) return;
+  if (pending_.size() <= column_) pending_.resize(column_ + 1);
+  PendingCell& cell = pending_[column_];
+  cell = PendingCell{};
+  if (has_formula_ && workbook_.recalculate_on_load) {
+    cell.kind = CellKind::formula_to_recalculate;
+    return;
+  }
+  if (type_ == CellType::inline_text) {
+    set_text(cell, inline_text_);
+    return;
+  }
+  if (value_.empty()) {
+    // An empty text result is an empty cell; any other formula without a value has none.
+    if (has_formula_ && !(type_ == CellType::formula_text && has_value_)) {
+      cell.kind = CellKind::formula_without_result;
+    }
+    return;
+  }
+  switch (type_) {
+    case CellType::number:
+      set_number(cell);
+      break;
+    case CellType::shared: {
+      const auto index = decimal_of(value_);
+      const auto text = index ? strings_.at(*index) : std::nullopt;
+      if (!text) fail_in_cell("der geteilte Text Nummer " + shown(value_) + " fehlt");
+      if (text->size() > max_text) fail_in_cell("Text ist länger als 1 MiB");
+      if (text->empty()) break;
+      cell.kind = CellKind::text;
+      cell.stable = text->data();
+      cell.size = text->size();
+      break;
+    }
+    case CellType::formula_text:
+      set_text(cell, value_);
+      break;
+    case CellType::boolean:
+      if (value_ != "0" && value_ != "1" && value_ != "true" && value_ != "false") {
+        fail_in_cell(shown(value_) + " ist kein Wahrheitswert");
+      }
+      cell.kind = CellKind::boolean;
+      put_row_text(cell, value_);
+      break;
+    case CellType::error:
+      cell.kind = CellKind::formula_error;
+      put_row_text(cell, value_);
+      break;
+    case CellType::date: {
+      const auto date = iso_date_of(value_);
+      if (!date) fail_in_cell(shown(value_) + " ist kein Datum");
+      cell.kind = CellKind::date;
+      put_row_text(cell, *date);
+      break;
+    }
+    case CellType::inline_text:
+    case CellType::unknown:
+      fail_in_cell("unbekannter Zelltyp");
+  }
+}
+
+void SheetReader::end_row() {
+  row_depth_ = 0;
+  previous_row_ = row_number_;
+  if (!header_done_) {
+    while (!pending_.empty() && pending_.back().kind == CellKind::empty) pending_.pop_back();
+    if (pending_.empty()) fail_without_header();
+    header_width_ = pending_.size();
+    header_done_ = true;
+  } else {
+    bool any_value = false;
+    for (const PendingCell& cell : pending_) any_value = any_value || cell.kind != CellKind::empty;
+    if (!any_value) return;
+  }
+  cells_.resize(pending_.size());
+  for (std::size_t column = 0; column < pending_.size(); ++column) {
+    const PendingCell& cell = pending_[column];
+    const char* text = cell.stable != nullptr ? cell.stable : row_text_.data() + cell.offset;
+    cells_[column] = Cell{cell.kind, std::string_view(text, cell.size), cell.currency};
+  }
+  visit_(Row{row_number_, cells_, &table_});
+}
+
+void SheetReader::fail_without_header() const {
+  error(table_.describe() + " hat keine Kopfzeile: in Zeile 1 stehen keine Spaltennamen");
+}
+
+void SheetReader::fail_in_row(const std::string& what) const {
+  error(table_.describe_row(row_number_) + ": " + what);
+}
+
+void SheetReader::fail_in_cell(const std::string& what) const {
+  error(table_.describe_cell(row_number_, column_letters(column_)) + ": " + what);
+}
+
+}  // namespace
+
+void read_xlsx_sheet(const PackageParts& parts, const XlsxWorkbook& workbook,
+                     const SharedStrings& strings, const CellFormats& formats,
+                     const TableName& table, const RowVisitor& visit) {
+  SheetReader reader(workbook, strings, formats, table, visit);
+  if (!parse_part(parts, workbook.sheet_part, table.file, reader)) {
+    error("Tabelle " + table.file + " ist beschädigt: Teil " + workbook.sheet_part + " fehlt");
+  }
+  reader.finish();
+}
+
+}  // namespace lastschrift

@@ -1,0 +1,188 @@
+// Reading a part as XML events: libxml2's SAX2 push parser, with every failure, whether found
+// by libxml2 or thrown by a handler, kept until libxml2's frames have been left.
+#include "tables/xml_push_parser.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/failure.h"
+
+namespace lastschrift {
+namespace {
+
+std::string_view view_of(const xmlChar* text) {
+  return text == nullptr ? std::string_view()
+                         : std::string_view(reinterpret_cast<const char*>(text));
+}
+
+std::string one_line(const char* text) {
+  std::string line = text == nullptr ? "" : text;
+  for (char& character : line) {
+    if (character == '\n' || character == '\r') character = ' ';
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+xmlSAXHandler event_handlers(startElementNsSAX2Func start, endElementNsSAX2Func end,
+                             charactersSAXFunc characters, internalSubsetSAXFunc doctype,
+                             xmlStructuredErrorFunc error) {
+  xmlSAXHandler handlers;
+  std::memset(&handlers, 0, sizeof handlers);
+  handlers.initialized = XML_SAX2_MAGIC;
+  handlers.startElementNs = start;
+  handlers.endElementNs = end;
+  handlers.characters = characters;
+  handlers.ignorableWhitespace = characters;
+  handlers.cdataBlock = characters;
+  handlers.internalSubset = doctype;
+  handlers.serror = error;
+  return handlers;
+}
+
+// Pieces handed to libxml2 at once: its length parameter is an int.
+constexpr std::size_t max_chunk = 1 << 20;
+
+}  // namespace
+
+XmlElement::XmlElement(const xmlChar* name, const xmlChar* namespace_uri,
+                       const xmlChar** attributes, int attribute_count)
+    : name_(view_of(name)),
+      namespace_uri_(view_of(namespace_uri)),
+      attributes_(attributes),
+      attribute_count_(attribute_count) {}
+
+std::optional<std::string_view> XmlElement::attribute(std::string_view name,
+                                                      std::string_view namespace_uri) const {
+  // Five pointers per attribute: local name, prefix, namespace, value begin, value end.
+  for (int index = 0; index < attribute_count_; ++index) {
+    const xmlChar** attribute = attributes_ + 5 * index;
+    if (view_of(attribute[0]) != name || view_of(attribute[2]) != namespace_uri) continue;
+    const auto* begin = reinterpret_cast<const char*>(attribute[3]);
+    const auto* end = reinterpret_cast<const char*>(attribute[4]);
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+  }
+  return std::nullopt;
+}
+
+void XmlPushParser::ContextDeleter::operator()(xmlParserCtxt* context) const {
+  xmlFreeParserCtxt(context);
+}
+
+XmlPushParser::XmlPushParser(XmlEventHandler& handler, std::string_view file_name,
+                             std::string_view part)
+    : handler_(handler), file_name_(file_name), part_(part) {
+  xmlSAXHandler handlers = event_handlers(on_start, on_end, on_characters, on_doctype, on_error);
+  context_.reset(xmlCreatePushParserCtxt(&handlers, this, nullptr, 0, part_.c_str()));
+  if (!context_) throw std::bad_alloc();
+  xmlCtxtUseOptions(context_.get(), XML_PARSE_NONET);
+}
+
+XmlPushParser::~XmlPushParser() = default;
+
+XmlPushParser& XmlPushParser::of(void* context) {
+  return *static_cast<XmlPushParser*>(context);
+}
+
+void XmlPushParser::feed(std::string_view piece) {
+  while (!piece.empty() && !stopped_) {
+    const std::size_t size = std::min(piece.size(), max_chunk);
+    parse(piece.data(), static_cast<int>(size), false);
+    piece.remove_prefix(size);
+  }
+}
+
+void XmlPushParser::finish() {
+  if (!stopped_) parse(nullptr, 0, true);
+}
+
+void XmlPushParser::stop() {
+  stopped_ = true;
+  xmlStopParser(context_.get());
+}
+
+void XmlPushParser::parse(const char* data, int size, bool terminate) {
+  const int status = xmlParseChunk(context_.get(), data, size, terminate ? 1 : 0);
+  if (failure_) std::rethrow_exception(failure_);
+  if (stopped_) return;
+  if (has_error_ || status != 0) fail_malformed();
+}
+
+void XmlPushParser::fail_malformed() const {
+  std::string message = "Tabelle " + file_name_ + ": Teil " + part_ + " ist kein wohlgeformtes XML";
+  if (!error_message_.empty()) message += ": " + error_message_;
+  if (error_line_ > 0) message += " (Zeile " + std::to_string(error_line_) + ")";
+  error(message);
+}
+
+template <typename Event>
+void XmlPushParser::deliver(Event event) noexcept {
+  // After a fault of the XML the handler sees nothing more, so that the fault is reported.
+  if (failure_ || stopped_ || has_error_) return;
+  try {
+    event();
+  } catch (...) {
+    failure_ = std::current_exception();
+    xmlStopParser(context_.get());
+  }
+}
+
+void XmlPushParser::on_start(void* context, const xmlChar* name, const xmlChar*,
+                             const xmlChar* namespace_uri, int, const xmlChar**,
+                             int attribute_count, int, const xmlChar** attributes) {
+  XmlPushParser& self = of(context);
+  self.deliver([&] {
+    self.handler_.start_element(XmlElement(name, namespace_uri, attributes, attribute_count));
+  });
+}
+
+void XmlPushParser::on_end(void* context, const xmlChar* name, const xmlChar*,
+                           const xmlChar* namespace_uri) {
+  XmlPushParser& self = of(context);
+  self.deliver([&] { self.handler_.end_element(XmlElement(name, namespace_uri, nullptr, 0)); });
+}
+
+void XmlPushParser::on_characters(void* context, const xmlChar* text, int length) {
+  XmlPushParser& self = of(context);
+  self.deliver([&] {
+    self.handler_.characters(
+        std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
+  });
+}
+
+void XmlPushParser::on_doctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  XmlPushParser& self = of(context);
+  self.deliver([&] {
+    error("Tabelle " + self.file_name_ + ": Teil " + self.part_ +
+          " enthält eine DTD; Tabellen dürfen keine haben");
+  });
+}
+
+void XmlPushParser::on_error(void* context, XmlErrorRecord* error) {
+  if (context == nullptr || error == nullptr || error->level < XML_ERR_ERROR) return;
+  XmlPushParser& self = of(context);
+  if (self.has_error_) return;
+  self.has_error_ = true;
+  self.error_line_ = error->line;
+  try {
+    self.error_message_ = one_line(error->message);
+  } catch (...) {
+  }
+}
+
+bool parse_part(const PackageParts& parts, std::string_view part, std::string_view file_name,
+                XmlEventHandler& handler) {
+  XmlPushParser parser(handler, file_name, part);
+  if (!parts.stream(part, [&](std::string_view piece) { parser.feed(piece); })) return false;
+  parser.finish();
+  return true;
+}
+
+void parse_text(std::string_view xml, std::string_view part, std::string_view file_name,
+                XmlEventHandler& handler) {
+  XmlPushParser parser(handler, file_name, part);
+  parser.feed(xml);
+  parser.finish();
+}
+
+}  // namespace lastschrift
