@@ -24,7 +24,7 @@ install(FILES ${MAN_PAGE_COMPRESSED} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # (examples/output/) never ends up in the package.
 set(EXAMPLE_DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/config.ini ${PROJECT_SOURCE_DIR}/examples/mitglieder.tsv
-  ${PROJECT_SOURCE_DIR}/examples/mitglieder.ods
+  ${PROJECT_SOURCE_DIR}/examples/mitglieder.ods ${PROJECT_SOURCE_DIR}/examples/mitglieder.xlsx
   DESTINATION ${EXAMPLE_DESTINATION})
 set(SCHEMA_DIR ${PROJECT_SOURCE_DIR}/xsd)
 install(FILES ${SCHEMA_DIR}/pain.008.001.08.xsd ${SCHEMA_DIR}/pain.008.001.10.xsd ${SCHEMA_DIR}/README.md

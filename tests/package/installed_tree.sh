@@ -7,6 +7,7 @@ INSTALLED_FILES="bin/lastschrift
 share/doc/lastschrift/examples/config.ini
 share/doc/lastschrift/examples/mitglieder.ods
 share/doc/lastschrift/examples/mitglieder.tsv
+share/doc/lastschrift/examples/mitglieder.xlsx
 share/doc/lastschrift/examples/xsd/README.md
 share/doc/lastschrift/examples/xsd/pain.008.001.08.xsd
 share/doc/lastschrift/examples/xsd/pain.008.001.10.xsd
@@ -31,6 +32,8 @@ check_installed_tree() {
     fail "mitglieder.tsv differs"
   cmp -s "$examples/mitglieder.ods" "$source_dir/examples/mitglieder.ods" ||
     fail "mitglieder.ods differs"
+  cmp -s "$examples/mitglieder.xlsx" "$source_dir/examples/mitglieder.xlsx" ||
+    fail "mitglieder.xlsx differs"
   local schema_file
   for schema_file in README.md pain.008.001.08.xsd pain.008.001.10.xsd; do
     cmp -s "$examples/xsd/$schema_file" "$source_dir/xsd/$schema_file" ||
