@@ -23,6 +23,7 @@ run_program() {
   cp "$source_dir/examples/config.ini" "$dir/"
   cp -r "$source_dir/examples/xsd" "$dir/xsd"
   cp "$list" "$dir/mitglieder.tsv"
+  sed -i 's|^CSV_FILE *=.*|CSV_FILE = mitglieder.tsv|' "$dir/config.ini"
   (cd "$dir" && "$binary" >"$dir.stdout" 2>"$dir.stderr") || status=$?
   echo "$status" >"$dir.status"
 }
