@@ -47,6 +47,23 @@ TEST_F(FileReplacement, KeepsThePermissionsOfTheFileItReplacesAndGivesANewOneThe
   ::umask(previous_mask);
 }
 
+// A file shared through its group keeps that group; only root may give a file a group it
+// is not in itself, so only root can set the test up.
+TEST_F(FileReplacement, KeepsTheGroupOfTheFileItReplaces) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the earlier file another group";
+  for (TemporaryName naming : BOTH_NAMINGS) {
+    std::ofstream(target_) << "earlier";
+    const gid_t other_group = ::getegid() == 1 ? 2 : 1;
+    ASSERT_EQ(::chown(target_.c_str(), static_cast<uid_t>(-1), other_group), 0);
+    replace_file(
+        target_, [](FileSink& sink) { sink.append("neu", 3); }, write_to_file, naming);
+    struct stat status {};
+    ASSERT_EQ(::stat(target_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_gid, other_group);
+    EXPECT_EQ(read_file(target_), "neu");
+  }
+}
+
 TEST_F(FileReplacement, WritesThroughSymbolicLinksAndKeepsThem) {
   fs::create_directories(directory() / "upload");
   const fs::path real = directory() / "upload" / "lastschrift.xml";
@@ -68,6 +85,22 @@ TEST_F(FileReplacement, WritesThroughSymbolicLinksAndKeepsThem) {
   replace_file(dangling.string(), [](FileSink& sink) { sink.append("x", 1); });
   EXPECT_TRUE(fs::is_symlink(dangling));
   EXPECT_EQ(read_file(directory() / "upload" / "spaeter.xml"), "x");
+
+  // A chain of 39 links is followed to its end; a link's text may be longer than 255 bytes.
+  fs::path previous = real;
+  for (int link = 1; link <= 39; ++link) {
+    const fs::path next = directory() / ("kette" + std::to_string(link) + ".xml");
+    fs::create_symlink(previous, next);
+    previous = next;
+  }
+  replace_file(previous.string(), [](FileSink& sink) { sink.append("ende", 4); });
+  EXPECT_EQ(read_file(real), "ende");
+  std::string long_text;
+  while (long_text.size() < 300) long_text += "./";
+  long_text += "upload/lastschrift.xml";
+  fs::create_symlink(long_text, directory() / "lang.xml");
+  replace_file((directory() / "lang.xml").string(), [](FileSink& sink) { sink.append("lang", 4); });
+  EXPECT_EQ(read_file(real), "lang");
 
   const fs::path loop = directory() / "schleife.xml";
   fs::create_symlink("schleife.xml", loop);
@@ -151,6 +184,50 @@ TEST_F(FileReplacement, AnInterruptionLeavesTheEarlierFileAndNoTemporaryFile) {
       EXPECT_EQ(files_in_directory(), 1u) << name;
     }
   }
+}
+
+// Two interruptions in a row end the run with one line: while the first is handled, the
+// second waits, and the process ends before it comes.
+TEST_F(FileReplacement, TwoInterruptionsInARowEndTheRunWithOneLine) {
+  std::ofstream(target_) << "earlier";
+  const ChildResult child = run_in_child([&] {
+    handle_interruptions("❌ Abgebrochen durch das Signal ");
+    replace_file(target_, [&](FileSink& sink) {
+      sink.append("halb", 4);
+      sink.flush();
+      sigset_t both;
+      ::sigemptyset(&both);
+      ::sigaddset(&both, SIGINT);
+      ::sigaddset(&both, SIGTERM);
+      ::sigprocmask(SIG_BLOCK, &both, nullptr);
+      ::raise(SIGTERM);
+      ::raise(SIGINT);
+      ::sigprocmask(SIG_UNBLOCK, &both, nullptr);  // both pending; SIGINT is delivered first
+    });
+    return std::string("not reached: the handler ends the process");
+  });
+  ASSERT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(WEXITSTATUS(child.status), 1);
+  EXPECT_EQ(child.output, "❌ Abgebrochen durch das Signal SIGINT (Strg+C)\n");
+  EXPECT_EQ(read_file(target_), "earlier");
+  EXPECT_EQ(files_in_directory(), 1u);
+}
+
+// A signal that the caller made the process ignore (nohup) stays ignored.
+TEST_F(FileReplacement, ASignalTheCallerIgnoresStaysIgnored) {
+  const ChildResult child = run_in_child([&] {
+    ::signal(SIGHUP, SIG_IGN);
+    handle_interruptions("❌ Abgebrochen durch das Signal ");
+    replace_file(target_, [&](FileSink& sink) {
+      sink.append("neu", 3);
+      ::raise(SIGHUP);
+    });
+    return std::string("geschrieben");
+  });
+  ASSERT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(WEXITSTATUS(child.status), 0);
+  EXPECT_EQ(child.output, "geschrieben");
+  EXPECT_EQ(read_file(target_), "neu");
 }
 
 // A file-size limit (ulimit -f) ends the write with its own reason instead of SIGXFSZ, and
