@@ -74,7 +74,7 @@ mkdir "$scratch/small"
 head -n 5 "$scratch/work/mitglieder.tsv" >"$scratch/small/mitglieder.tsv"
 cp "$scratch/work/config.ini" "$scratch/small/"
 cp -r "$scratch/work/xsd" "$scratch/small/"
-floor=16384
+floor=4096  # below what any build needs: a static one loads in less than 8 MiB
 while outcome "$scratch/small" "$floor" && [ "$result" = loader ]; do floor=$((floor + 256)); done
 floor=$((floor - 256))  # the last limit too small to load the program at all
 declare -A seen=()
