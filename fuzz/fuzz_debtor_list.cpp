@@ -1,6 +1,6 @@
 // Fuzz target for the debtor list reader: any text is read or ends the run with Failure.
 // A list read holds consistent records whose texts lie in its own buffer, and writing
-// every lone LF as CR LF changes neither the records nor the failure message.
+// every lone LF as CR LF changes neither the records nor the failure message of a text list.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +11,7 @@
 #include "debtors/transactions.h"
 #include "fuzz_check.h"
 #include "rules/codes.h"
+#include "tables/zip_archive.h"
 
 namespace {
 
@@ -78,11 +79,20 @@ std::string with_crlf(std::string_view text) {
   return result;
 }
 
+// True when the bytes are read as a text list, whose line breaks may take either form; a
+// spreadsheet's or an OLE file's bytes are another file once a byte changes.
+bool is_text_list(std::string_view text) {
+  return !lastschrift::looks_like_zip(text) &&
+         !text.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const Outcome outcome = read(std::string(text));
-  if (text.find('\n') != std::string_view::npos) FUZZ_CHECK(read(with_crlf(text)) == outcome);
+  if (is_text_list(text) && text.find('\n') != std::string_view::npos) {
+    FUZZ_CHECK(read(with_crlf(text)) == outcome);
+  }
   return 0;
 }
