@@ -1,6 +1,6 @@
 // Fuzz target for the debtor list reader: any text is read or ends the run with Failure.
-// A list read holds consistent records whose texts lie in its own buffer, and writing
-// every lone LF as CR LF changes neither the records nor the failure message of a text list.
+// A list read holds consistent records, one place for each, and writing every lone LF as
+// CR LF changes neither the records nor the failure message of a text list.
 #include <cstddef>
 #include <cstdint>
 #include <string>
