@@ -1,5 +1,5 @@
-# Install rules and the Debian package: the program, its manual page and the example
-# working directory with the message schemas.
+# Install rules and the Debian package: the program, its manual page, its licence and the
+# example working directory with the message schemas.
 include(GNUInstallDirs)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -20,15 +20,46 @@ add_custom_command(OUTPUT ${MAN_PAGE_COMPRESSED}
 add_custom_target(man_page ALL DEPENDS ${MAN_PAGE_COMPRESSED})
 install(FILES ${MAN_PAGE_COMPRESSED} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The example is named file by file, so that a run of it in the source tree
-# (examples/output/) never ends up in the package.
+# The example working directory, file by file as packaging/example-files names it (so that
+# a run of it in the source tree, examples/output/, never ends up in the package).
 set(EXAMPLE_DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/examples/config.ini ${PROJECT_SOURCE_DIR}/examples/mitglieder.tsv
-  ${PROJECT_SOURCE_DIR}/examples/mitglieder.ods ${PROJECT_SOURCE_DIR}/examples/mitglieder.xlsx
-  DESTINATION ${EXAMPLE_DESTINATION})
-set(SCHEMA_DIR ${PROJECT_SOURCE_DIR}/xsd)
-install(FILES ${SCHEMA_DIR}/pain.008.001.08.xsd ${SCHEMA_DIR}/pain.008.001.10.xsd ${SCHEMA_DIR}/README.md
-  DESTINATION ${EXAMPLE_DESTINATION}/xsd)
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/example-files EXAMPLE_FILES REGEX "^[^#]")
+foreach(line IN LISTS EXAMPLE_FILES)
+  if(NOT line MATCHES "^([^ ]+) +([^ ]+)$")
+    message(FATAL_ERROR "packaging/example-files: not SOURCE DESTINATION: ${line}")
+  endif()
+  get_filename_component(destination_dir ${CMAKE_MATCH_2} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1}
+    DESTINATION ${EXAMPLE_DESTINATION}/${destination_dir})
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/packaging/example-files)
+
+# The licence as Debian keeps it, in /usr/share/doc/<package>/copyright: LICENSE in
+# Debian's machine-readable format (its text indented, an empty line written as " .").
+set(COPYRIGHT_FILE ${PROJECT_BINARY_DIR}/doc/copyright)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE LICENSE_TEXT)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" COPYRIGHT_LINE "${LICENSE_TEXT}")
+set(COPYRIGHT_HOLDERS ${CMAKE_MATCH_1})
+string(REGEX REPLACE "\n$" "" LICENSE_TEXT "${LICENSE_TEXT}")
+string(REPLACE "\n" ";" LICENSE_LINES "${LICENSE_TEXT}")
+set(LICENSE_FIELD "")
+foreach(line IN LISTS LICENSE_LINES)
+  if(line STREQUAL "")
+    string(APPEND LICENSE_FIELD " .\n")
+  else()
+    string(APPEND LICENSE_FIELD " ${line}\n")
+  endif()
+endforeach()
+file(WRITE ${COPYRIGHT_FILE}
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: lastschrift\n\n"
+  "Files: *\n"
+  "Copyright: ${COPYRIGHT_HOLDERS}\n"
+  "License: Expat\n"
+  "${LICENSE_FIELD}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+install(FILES ${COPYRIGHT_FILE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The runtime package of a library the program is linked with, as dpkg knows it (else
 # `default`; ${package_result}_FOUND says whether dpkg knows it), and the epoch of that
@@ -71,7 +102,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "SEPA-Lastschriftdatei (pain.008) aus einer Mitgliederliste erstellen")
 set(CPACK_PACKAGE_DESCRIPTION
-  "lastschrift macht aus einer tabulatorgetrennten Liste von Beiträgen eine\n\
+  "lastschrift macht aus der Mitgliederliste eines Vereins, einer Tabelle aus\n\
+Excel oder LibreOffice (.xlsx, .ods) oder tabulatorgetrenntem Text, eine\n\
 Datei für das SEPA-Basislastschriftverfahren im Format ISO 20022 pain.008,\n\
 geprüft gegen das XML-Schema der eingestellten Nachrichtenversion. Die\n\
 Einstellungen des Gläubigers stehen in config.ini. Ein Beispiel mit den\n\

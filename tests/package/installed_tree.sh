@@ -4,6 +4,7 @@
 
 # The files an installation consists of, relative to the installation prefix.
 INSTALLED_FILES="bin/lastschrift
+share/doc/lastschrift/copyright
 share/doc/lastschrift/examples/config.ini
 share/doc/lastschrift/examples/mitglieder.ods
 share/doc/lastschrift/examples/mitglieder.tsv
@@ -41,6 +42,11 @@ check_installed_tree() {
   done
   gzip -dc "$base/share/man/man1/lastschrift.1.gz" | cmp -s - "$source_dir/doc/lastschrift.1" ||
     fail "the installed manual page is not doc/lastschrift.1"
+  # The copyright file's licence field is LICENSE, each line indented by one space and an
+  # empty line written as " ." (a truly empty line would end the field).
+  sed -n '/^License: Expat$/,$p' "$base/share/doc/lastschrift/copyright" | tail -n +2 |
+    cmp -s - <(sed -e 's/^$/./' -e 's/^/ /' "$source_dir/LICENSE") ||
+    fail "share/doc/lastschrift/copyright does not hold LICENSE as its licence"
 }
 
 # convert_installed_example BINARY EXAMPLES SCRATCH: converts a copy of the installed example
