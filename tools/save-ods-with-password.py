@@ -7,6 +7,7 @@ LibreOffice must be listening on the named pipe (soffice --accept="pipe,name=PIP
 Used by tools/make-ods-fixtures; runs with Debian's python3 and its uno module.
 """
 
+import os
 import pathlib
 import sys
 import time
@@ -52,3 +53,6 @@ def main():
 
 
 main()
+# Python's shutdown can crash the UNO library while the bridge is being torn down; the
+# file is stored by now, so the process ends without it.
+os._exit(0)

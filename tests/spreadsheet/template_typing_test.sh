@@ -40,6 +40,7 @@ for locale in ${LOCALES:-de-DE en-US}; do
   /usr/bin/python3 - "$pipe" "$dir/template.$template" "$dir/typed-$template.ods" \
     "${!typed_name}" <<'PYTHON' || { cat "$dir/soffice-$template.log"; fail "$locale: typing into the .$template template through LibreOffice failed"; }
 """Opens the template in the running LibreOffice, types the cells, saves .ods and .xlsx."""
+import os
 import sys
 import time
 
@@ -82,6 +83,11 @@ for cell, text in zip(typed[0::2], typed[1::2]):
     dispatcher.executeDispatch(frame, ".uno:GoToCell", "", 0, (prop("ToPoint", cell),))
     dispatcher.executeDispatch(frame, ".uno:EnterString", "", 0, (prop("StringName", text),))
 document.storeToURL(uno.systemPathToFileUrl(typed_path), (prop("FilterName", "calc8"),))
+# Python's own shutdown destroys the bridge's objects while their connection is still
+# open, which sometimes crashes the UNO library (SIGSEGV, after the file was stored); the
+# work is done, so the process ends at once, without that shutdown.
+sys.stdout.flush()
+os._exit(0)
 PYTHON
   # LibreOffice 7.4 aborts at the next call through the API after cells were entered through
   # the dispatcher and the document stored (closing it, storing it again, loading another);
