@@ -140,17 +140,21 @@ int take_over_access(int fd, const std::string& target) {
 }
 
 // Makes the rename itself durable. File systems that cannot flush a directory say EINVAL.
-int flush_directory(const std::string& directory) {
+int flush_directory(const std::string& directory, FlushFunction flush) {
   FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.is_open()) return errno;
-  if (::fsync(folder.get()) != 0 && errno != EINVAL) return errno;
+  if (flush(folder.get()) != 0 && errno != EINVAL) return errno;
   return 0;
 }
 
 }  // namespace
 
+int flush_to_disk(int file) {
+  return ::fsync(file);
+}
+
 void replace_file(const std::string& path, const std::function<void(FileSink&)>& produce,
-                  WriteFunction write_function, TemporaryName naming) {
+                  WriteFunction write_function, TemporaryName naming, DiskFlushes flushes) {
   const std::string target = final_target(path);
   TemporaryFile temporary(target, naming);
   const int fd = temporary.fd();
@@ -160,9 +164,10 @@ void replace_file(const std::string& path, const std::function<void(FileSink&)>&
   produce(sink);
   if (!sink.flush()) fail_writing(path, sink.failure());
   if (const int failure = take_over_access(fd, target)) fail_writing(path, failure);
-  if (::fsync(fd) != 0) fail_writing(path, errno);
+  if (flushes.file(fd) != 0) fail_writing(path, errno);
   if (const int failure = temporary.put_in_place(target)) fail_writing(path, failure);
-  if (const int failure = flush_directory(temporary.directory())) fail_writing(path, failure);
+  if (const int failure = flush_directory(temporary.directory(), flushes.directory))
+    fail_writing(path, failure);
 }
 
 }  // namespace lastschrift

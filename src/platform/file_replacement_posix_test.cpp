@@ -1,5 +1,6 @@
 // Tests of what replace_file keeps on POSIX systems: the permissions and group of the file
-// it replaces, symbolic links, unnamed temporary files, and no trace after a signal.
+// it replaces, symbolic links, unnamed temporary files, the order of its flushes, and no
+// trace after a signal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "base/failure.h"
 #include "platform/file_replacement.h"
@@ -120,6 +123,53 @@ TEST_F(FileReplacement, TheNewContentHasNoNameUntilItIsComplete) {
   if (files_while_writing == 2) GTEST_SKIP() << "this file system has no unnamed files (O_TMPFILE)";
   EXPECT_EQ(files_while_writing, 1u);
   EXPECT_EQ(read_file(target_), "neu");
+}
+
+std::string identity_of(const struct stat& status) {
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+}
+
+std::string identity_of(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return identity_of(status);
+}
+
+// What the flush stand-ins below saw, one line per flush: which file they were handed and
+// what the target held at that moment.
+std::vector<std::string> flushes_seen;
+std::string watched_target;
+
+int record_flush(const std::string& what, int file) {
+  struct stat status {};
+  EXPECT_EQ(::fstat(file, &status), 0);
+  flushes_seen.push_back(what + " " + identity_of(status) + " while the target holds " +
+                         read_file(watched_target));
+  return flush_to_disk(file);
+}
+
+int record_file_flush(int file) {
+  return record_flush("file", file);
+}
+
+int record_directory_flush(int file) {
+  return record_flush("directory", file);
+}
+
+// The new file is on the disk before it replaces the earlier one, and the rename is on the
+// disk before the run goes on.
+TEST_F(FileReplacement, FlushesTheNewFileBeforeTheRenameAndTheDirectoryAfterIt) {
+  watched_target = target_;
+  for (TemporaryName naming : BOTH_NAMINGS) {
+    std::ofstream(target_) << "earlier";
+    flushes_seen.clear();
+    replace_file(target_, [](FileSink& sink) { sink.append("neu", 3); }, write_to_file, naming,
+                 {record_file_flush, record_directory_flush});
+    const std::vector<std::string> expected = {
+        "file " + identity_of(target_) + " while the target holds earlier",
+        "directory " + identity_of(directory().string()) + " while the target holds neu"};
+    EXPECT_EQ(flushes_seen, expected);
+  }
 }
 
 // What a child process wrote to its standard output (a pipe), and how it ended.

@@ -30,19 +30,35 @@ std::ptrdiff_t write_until_disk_is_full(int file, const void* data, std::size_t 
   return write_to_file(file, data, taken);
 }
 
+// A disk that took every byte but cannot keep them.
+int fail_to_flush(int) {
+  errno = EIO;
+  return -1;
+}
+
 TEST_F(FileReplacement, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
   std::ofstream(target_) << "earlier";
   const std::string content = big_content();
+  const std::string disk_full = "kein Platz mehr auf dem Datenträger";
+  // The disk is full at the first byte, within the content or at its last byte; or it
+  // takes the whole content and then fails to flush the file.
+  const struct {
+    std::size_t bytes_accepted;
+    DiskFlushes flushes;
+    std::string reason;
+  } failures[] = {{0, {}, disk_full},
+                  {4096, {}, disk_full},
+                  {content.size() - 1, {}, disk_full},
+                  {content.size(), {fail_to_flush, flush_to_disk}, "Ein-/Ausgabefehler"}};
   for (TemporaryName naming : BOTH_NAMINGS) {
-    for (std::size_t limit : {std::size_t{0}, std::size_t{4096}, content.size() - 1}) {
-      bytes_accepted_before_failure = limit;
+    for (const auto& failure : failures) {
+      bytes_accepted_before_failure = failure.bytes_accepted;
       EXPECT_EQ(failure_of([&] {
                   replace_file(
                       target_, [&](FileSink& sink) { sink.append(content.data(), content.size()); },
-                      write_until_disk_is_full, naming);
+                      write_until_disk_is_full, naming, failure.flushes);
                 }),
-                "Ausgabedatei " + target_ +
-                    " kann nicht geschrieben werden: kein Platz mehr auf dem Datenträger");
+                "Ausgabedatei " + target_ + " kann nicht geschrieben werden: " + failure.reason);
       EXPECT_EQ(read_file(target_), "earlier");
       EXPECT_EQ(files_in_directory(), 1u);
     }

@@ -78,15 +78,16 @@ class TemporaryFile {
   int fd() const { return fd_; }
   int error() const { return error_; }
 
-  // Gives the finished file the attributes of any new file and flushes it to the disk.
-  int finish() {
+  // Gives the finished file the attributes of any new file and flushes it to the disk with
+  // `flush`; errno value on failure, else 0.
+  int finish(FlushFunction flush) {
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd_));
     FILE_BASIC_INFO basic{};  // times of 0 stay as they are
     basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
     if (!::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)) {
       return last_windows_error();
     }
-    return ::FlushFileBuffers(handle) ? 0 : last_windows_error();
+    return flush(fd_) == 0 ? 0 : errno;
   }
 
   // Closes the file and moves it over `target`, the move itself written through to the
@@ -136,10 +137,17 @@ class TemporaryFile {
 
 }  // namespace
 
+int flush_to_disk(int file) {
+  if (::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(file)))) return 0;
+  errno = last_windows_error();
+  return -1;
+}
+
 // Windows has no unnamed files: whichever naming is asked for, the temporary file has its
 // hidden name from the start. A symbolic link at `path` is replaced itself, not followed.
+// A directory cannot be flushed here, so `flushes.directory` is not called.
 void replace_file(const std::string& path, const std::function<void(FileSink&)>& produce,
-                  WriteFunction write_function, TemporaryName) {
+                  WriteFunction write_function, TemporaryName, DiskFlushes flushes) {
   const std::wstring target = wide_or_fail(path, path);
   if (const int earlier = check_earlier_file(target)) fail_writing(path, earlier);
   TemporaryFile temporary(path);
@@ -148,7 +156,7 @@ void replace_file(const std::string& path, const std::function<void(FileSink&)>&
   FileSink sink(temporary.fd(), write_function);
   produce(sink);
   if (!sink.flush()) fail_writing(path, sink.failure());
-  if (const int failure = temporary.finish()) fail_writing(path, failure);
+  if (const int failure = temporary.finish(flushes.file)) fail_writing(path, failure);
   if (const int failure = temporary.put_in_place(target)) fail_writing(path, failure);
 }
 
