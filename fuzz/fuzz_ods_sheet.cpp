@@ -5,60 +5,37 @@
 // libxml2's own description of malformed XML may differ).
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/failure.h"
 #include "fuzz_check.h"
 #include "tables/ods_reader.h"
-#include "tables/package_parts.h"
+#include "testing/memory_package.h"
 
 namespace {
 
 using lastschrift::Cell;
 using lastschrift::CellKind;
 using lastschrift::Failure;
-using lastschrift::PieceConsumer;
+using lastschrift::MemoryPackage;
 using lastschrift::Row;
 
 // A package of a fixed mimetype and manifest and the fuzz input as content.xml, streamed in
-// pieces of a given size.
-class FuzzPackage : public lastschrift::PackageParts {
- public:
-  FuzzPackage(std::string_view content, std::size_t piece_size)
-      : parts_{{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-               {"META-INF/manifest.xml",
-                "<manifest:manifest "
-                "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
-                "<manifest:file-entry manifest:full-path=\"/\" "
-                "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
-                "</manifest:manifest>"},
-               {"content.xml", std::string(content)}},
-        piece_size_(piece_size) {}
-
-  bool has(std::string_view name) const override { return parts_.find(name) != parts_.end(); }
-  std::optional<std::string> read(std::string_view name, std::size_t limit) const override {
-    const auto found = parts_.find(name);
-    if (found == parts_.end()) return std::nullopt;
-    FUZZ_CHECK(found->second.size() <= limit);
-    return found->second;
-  }
-  bool stream(std::string_view name, const PieceConsumer& consume) const override {
-    const auto found = parts_.find(name);
-    if (found == parts_.end()) return false;
-    const std::string_view content = found->second;
-    for (std::size_t pos = 0; pos < content.size(); pos += piece_size_) {
-      consume(content.substr(pos, piece_size_));
-    }
-    return true;
-  }
-
- private:
-  std::map<std::string, std::string, std::less<>> parts_;
-  std::size_t piece_size_;
-};
+// pieces of `piece_size` bytes; a read past its limit is a broken invariant.
+MemoryPackage package_of(std::string_view content, std::size_t piece_size) {
+  MemoryPackage package({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                         {"META-INF/manifest.xml",
+                          "<manifest:manifest "
+                          "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+                          "<manifest:file-entry manifest:full-path=\"/\" "
+                          "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
+                          "</manifest:manifest>"},
+                         {"content.xml", std::string(content)}});
+  package.set_piece_size(piece_size);
+  package.on_read_past_limit([](const std::string&) { FUZZ_CHECK(false); });
+  return package;
+}
 
 bool is_iso_date(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
@@ -116,7 +93,7 @@ void check_cell(const Cell& cell) {
 std::string rows_of(std::string_view content, std::size_t piece_size) {
   std::string rows;
   std::size_t last_number = 0, width = 0;
-  const FuzzPackage package(content, piece_size);
+  const MemoryPackage package = package_of(content, piece_size);
   const auto name = lastschrift::read_ods(package, "x.ods", [&](const Row& row) {
     if (last_number == 0) {
       FUZZ_CHECK(row.number == 1);

@@ -5,8 +5,6 @@
 // malformed XML may differ: in pieces it sometimes names a later symptom of the same fault.
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,70 +14,54 @@
 #include "fuzz_check.h"
 #include "tables/stored_number.h"
 #include "tables/xlsx_reader.h"
+#include "testing/memory_package.h"
 
 namespace {
 
 using lastschrift::Cell;
 using lastschrift::CellKind;
 using lastschrift::Failure;
-using lastschrift::PieceConsumer;
+using lastschrift::MemoryPackage;
 using lastschrift::Row;
 
 constexpr const char* sheet_part = "xl/worksheets/sheet1.xml";
 
-class FuzzPackage : public lastschrift::PackageParts {
- public:
-  FuzzPackage(std::string_view sheet, std::size_t piece_size) : piece_size_(piece_size) {
-    const std::string relationships =
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    parts_["_rels/.rels"] = relationships + "<Relationship Id=\"a\" Type=\"" + type +
-                            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
-    parts_["xl/workbook.xml"] =
-        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-        "<sheets><sheet name=\"Mitglieder\" r:id=\"s\"/></sheets></workbook>";
-    parts_["xl/_rels/workbook.xml.rels"] =
-        relationships + "<Relationship Id=\"s\" Type=\"" + type +
-        "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"t\" Type=\"" + type +
-        "sharedStrings\" Target=\"/xl/sharedStrings.xml\"/><Relationship Id=\"u\" Type=\"" + type +
-        "styles\" Target=\"styles.xml\"/></Relationships>";
-    parts_["xl/sharedStrings.xml"] =
-        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-        "<si><t>Name</t></si><si><t>IBAN</t></si><si><r><t>a_x000D_</t></r><r><t>b</t></r>"
-        "</si><si/><si><t>M\xC3\xBCller</t><rPh><t>x</t></rPh></si></sst>";
-    parts_["xl/styles.xml"] =
-        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-        "<numFmts><numFmt numFmtId=\"164\" formatCode=\"dd\\.mm\\.yyyy\"/>"
-        "<numFmt numFmtId=\"165\" formatCode=\"#,##0.00\\ [$\xE2\x82\xAC-407]\"/></numFmts>"
-        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
-        "<xf numFmtId=\"10\"/><xf numFmtId=\"20\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
-    parts_[sheet_part] = std::string(sheet);
-  }
-
-  bool has(std::string_view name) const override { return parts_.count(std::string(name)) > 0; }
-
-  std::optional<std::string> read(std::string_view name, std::size_t limit) const override {
-    const auto found = parts_.find(std::string(name));
-    if (found == parts_.end()) return std::nullopt;
-    FUZZ_CHECK(found->second.size() <= limit);
-    return found->second;
-  }
-
-  bool stream(std::string_view name, const PieceConsumer& consume) const override {
-    const auto found = parts_.find(std::string(name));
-    if (found == parts_.end()) return false;
-    const std::string_view content = found->second;
-    for (std::size_t pos = 0; pos < content.size(); pos += piece_size_) {
-      consume(content.substr(pos, piece_size_));
-    }
-    return true;
-  }
-
- private:
-  std::map<std::string, std::string> parts_;
-  std::size_t piece_size_;
-};
+// The fixed workbook around the fuzz input as its worksheet, streamed in pieces of
+// `piece_size` bytes; a read past its limit is a broken invariant.
+MemoryPackage package_of(std::string_view sheet, std::size_t piece_size) {
+  MemoryPackage package;
+  const std::string relationships =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  package.put("_rels/.rels", relationships + "<Relationship Id=\"a\" Type=\"" + type +
+                                 "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+  package.put("xl/workbook.xml",
+              "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+              "<sheets><sheet name=\"Mitglieder\" r:id=\"s\"/></sheets></workbook>");
+  package.put("xl/_rels/workbook.xml.rels",
+              relationships + "<Relationship Id=\"s\" Type=\"" + type +
+                  "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"t\" Type=\"" +
+                  type +
+                  "sharedStrings\" Target=\"/xl/sharedStrings.xml\"/><Relationship Id=\"u\" "
+                  "Type=\"" +
+                  type + "styles\" Target=\"styles.xml\"/></Relationships>");
+  package.put("xl/sharedStrings.xml",
+              "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+              "<si><t>Name</t></si><si><t>IBAN</t></si><si><r><t>a_x000D_</t></r><r><t>b</t></r>"
+              "</si><si/><si><t>M\xC3\xBCller</t><rPh><t>x</t></rPh></si></sst>");
+  package.put(
+      "xl/styles.xml",
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<numFmts><numFmt numFmtId=\"164\" formatCode=\"dd\\.mm\\.yyyy\"/>"
+      "<numFmt numFmtId=\"165\" formatCode=\"#,##0.00\\ [$\xE2\x82\xAC-407]\"/></numFmts>"
+      "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+      "<xf numFmtId=\"10\"/><xf numFmtId=\"20\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>");
+  package.put(sheet_part, std::string(sheet));
+  package.set_piece_size(piece_size);
+  package.on_read_past_limit([](const std::string&) { FUZZ_CHECK(false); });
+  return package;
+}
 
 bool is_iso_date(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
@@ -123,7 +105,7 @@ std::string checked_cell(const Cell& cell) {
 using Outcome = std::variant<std::string, std::vector<std::vector<std::string>>>;
 
 Outcome read(std::string_view sheet, std::size_t piece_size) {
-  const FuzzPackage package(sheet, piece_size);
+  const MemoryPackage package = package_of(sheet, piece_size);
   std::vector<std::vector<std::string>> rows;
   std::size_t previous = 0;
   std::size_t width = 0;

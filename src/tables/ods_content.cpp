@@ -19,26 +19,6 @@ constexpr std::string_view CALCEXT =
 // Repeat counts beyond this are no different for the reader: far past the sheet's bounds.
 constexpr std::uint64_t MAX_COUNT = std::uint64_t{1} << 40;
 
-std::string_view view(const xmlChar* text) {
-  return text == nullptr ? std::string_view() : reinterpret_cast<const char*>(text);
-}
-
-struct Attribute {
-  std::string_view name;
-  std::string_view uri;
-  std::string_view value;
-};
-
-template <typename Visit>
-void for_each_attribute(const xmlChar** attributes, int count, Visit visit) {
-  for (int i = 0; i < count; ++i, attributes += 5) {
-    const char* begin = reinterpret_cast<const char*>(attributes[3]);
-    const char* end = reinterpret_cast<const char*>(attributes[4]);
-    visit(Attribute{view(attributes[0]), view(attributes[2]),
-                    std::string_view(begin, static_cast<std::size_t>(end - begin))});
-  }
-}
-
 // A positive integer attribute such as number-rows-repeated; 1 when it is none.
 std::uint64_t count_of(std::string_view text) {
   std::uint64_t count = 0;
@@ -67,20 +47,19 @@ bool is_paragraph(std::string_view name, std::string_view uri) {
 OdsContent::OdsContent(std::string_view file_name, const RowVisitor& visit)
     : name_{std::string(file_name), ""}, visit_(visit) {}
 
-void OdsContent::start_element(const xmlChar* local_name, const xmlChar* uri, int attribute_count,
-                               const xmlChar** attributes) {
+void OdsContent::start_element(const XmlElement& element) {
   ++depth_;
   if (skip_depth_ != 0) return;
-  const std::string_view name = view(local_name), space = view(uri);
+  const std::string_view name = element.name(), space = element.namespace_uri();
   if (in_cell_) {
-    start_in_cell(name, space, attributes, attribute_count);
+    start_in_cell(element);
   } else if (space == TABLE) {
     if (name == "table-row" && in_sheet() && !in_row_) {
-      start_row(attributes, attribute_count);
+      start_row(element);
     } else if ((name == "table-cell" || name == "covered-table-cell") && in_row_) {
-      start_cell(attributes, attribute_count);
+      start_cell(element);
     } else if (name == "table") {
-      start_table(attributes, attribute_count);
+      start_table(element);
     } else if (name == "table-row" || name == "table-cell" || name == "covered-table-cell") {
       skip_depth_ = depth_;
     }
@@ -88,11 +67,11 @@ void OdsContent::start_element(const xmlChar* local_name, const xmlChar* uri, in
     if (name == "automatic-styles") styles_depth_ = depth_;
     if (name == "spreadsheet") spreadsheet_depth_ = depth_;
   } else if (space == STYLE && styles_depth_ != 0) {
-    if (name == "style" || name == "table-properties") start_style(attributes, attribute_count);
+    if (name == "style" || name == "table-properties") start_style(element);
   }
 }
 
-void OdsContent::end_element(const xmlChar* local_name, const xmlChar* uri) {
+void OdsContent::end_element(const XmlElement& element) {
   if (skip_depth_ != 0) {
     if (depth_ == skip_depth_) skip_depth_ = 0;
     --depth_;
@@ -101,7 +80,7 @@ void OdsContent::end_element(const xmlChar* local_name, const xmlChar* uri) {
   if (in_cell_) {
     if (depth_ == cell_depth_) {
       end_cell();
-    } else if (paragraph_depth_ > 0 && is_paragraph(view(local_name), view(uri))) {
+    } else if (paragraph_depth_ > 0 && is_paragraph(element.name(), element.namespace_uri())) {
       --paragraph_depth_;
     }
   } else if (in_row_ && depth_ == row_depth_) {
@@ -130,11 +109,11 @@ TableName OdsContent::sheet() const {
 
 // A table style that hides its sheet: <style:style style:family="table"> holding
 // <style:table-properties table:display="false"/>.
-void OdsContent::start_style(const xmlChar** attributes, int attribute_count) {
+void OdsContent::start_style(const XmlElement& element) {
   if (table_style_.empty()) {
     std::string_view family, name;
-    for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
-      if (attribute.uri != STYLE) return;
+    element.for_each_attribute([&](const XmlAttribute& attribute) {
+      if (attribute.namespace_uri != STYLE) return;
       if (attribute.name == "family") family = attribute.value;
       if (attribute.name == "name") name = attribute.value;
     });
@@ -144,22 +123,23 @@ void OdsContent::start_style(const xmlChar** attributes, int attribute_count) {
     }
     return;
   }
-  for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
-    if (attribute.uri == TABLE && attribute.name == "display" && attribute.value == "false") {
+  element.for_each_attribute([&](const XmlAttribute& attribute) {
+    if (attribute.namespace_uri == TABLE && attribute.name == "display" &&
+        attribute.value == "false") {
       hidden_styles_.push_back(table_style_);
     }
   });
 }
 
-void OdsContent::start_table(const xmlChar** attributes, int attribute_count) {
+void OdsContent::start_table(const XmlElement& element) {
   // Only a sheet of the spreadsheet body counts; a table inside a sheet is skipped.
   if (in_sheet() || spreadsheet_depth_ == 0 || depth_ != spreadsheet_depth_ + 1) {
     skip_depth_ = depth_;
     return;
   }
   std::string_view name, style;
-  for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
-    if (attribute.uri != TABLE) return;
+  element.for_each_attribute([&](const XmlAttribute& attribute) {
+    if (attribute.namespace_uri != TABLE) return;
     if (attribute.name == "name") name = attribute.value;
     if (attribute.name == "style-name") style = attribute.value;
   });
@@ -180,12 +160,12 @@ void OdsContent::end_table() {
   }
 }
 
-void OdsContent::start_row(const xmlChar** attributes, int attribute_count) {
+void OdsContent::start_row(const XmlElement& element) {
   in_row_ = true;
   row_depth_ = depth_;
   row_repeat_ = 1;
-  for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
-    if (attribute.uri == TABLE && attribute.name == "number-rows-repeated") {
+  element.for_each_attribute([&](const XmlAttribute& attribute) {
+    if (attribute.namespace_uri == TABLE && attribute.name == "number-rows-repeated") {
       row_repeat_ = count_of(attribute.value);
     }
   });
@@ -228,7 +208,7 @@ void OdsContent::check_row_number(std::uint64_t number) const {
   }
 }
 
-void OdsContent::start_cell(const xmlChar** attributes, int attribute_count) {
+void OdsContent::start_cell(const XmlElement& element) {
   in_cell_ = true;
   cell_depth_ = depth_;
   cell_column_ = column_;
@@ -236,8 +216,8 @@ void OdsContent::start_cell(const xmlChar** attributes, int attribute_count) {
   paragraphs_.clear();
   paragraph_depth_ = 0;
   had_paragraph_ = false;
-  for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
-    if (attribute.uri == OFFICE) {
+  element.for_each_attribute([&](const XmlAttribute& attribute) {
+    if (attribute.namespace_uri == OFFICE) {
       if (attribute.name == "value-type") attributes_.value_type.assign(attribute.value);
       if (attribute.name == "value") attributes_.value.assign(attribute.value);
       if (attribute.name == "date-value") attributes_.date_value.assign(attribute.value);
@@ -249,12 +229,12 @@ void OdsContent::start_cell(const xmlChar** attributes, int attribute_count) {
         attributes_.string_value.assign(attribute.value);
         attributes_.has_string_value = true;
       }
-    } else if (attribute.uri == TABLE) {
+    } else if (attribute.namespace_uri == TABLE) {
       if (attribute.name == "number-columns-repeated") {
         attributes_.repeat = count_of(attribute.value);
       }
       if (attribute.name == "formula") attributes_.has_formula = true;
-    } else if (attribute.uri == CALCEXT && attribute.name == "value-type") {
+    } else if (attribute.namespace_uri == CALCEXT && attribute.name == "value-type") {
       attributes_.is_error = attribute.value == "error";
     }
   });
@@ -264,8 +244,8 @@ void OdsContent::start_cell(const xmlChar** attributes, int attribute_count) {
   takes_text_ = cell_wanted_ && takes_paragraph_text(attributes_);
 }
 
-void OdsContent::start_in_cell(std::string_view name, std::string_view uri,
-                               const xmlChar** attributes, int attribute_count) {
+void OdsContent::start_in_cell(const XmlElement& element) {
+  const std::string_view name = element.name(), uri = element.namespace_uri();
   // An annotation is no part of the cell's text, nor is a drawing or a table inside it.
   if (!takes_text_ || uri == DRAW || (uri == OFFICE && name == "annotation") || uri == TABLE) {
     skip_depth_ = depth_;
@@ -281,8 +261,9 @@ void OdsContent::start_in_cell(std::string_view name, std::string_view uri,
   if (paragraph_depth_ == 0) return;
   if (name == "s") {
     std::uint64_t count = 1;
-    for_each_attribute(attributes, attribute_count, [&](const Attribute& attribute) {
-      if (attribute.uri == TEXT && attribute.name == "c") count = count_of(attribute.value);
+    element.for_each_attribute([&](const XmlAttribute& attribute) {
+      if (attribute.namespace_uri == TEXT && attribute.name == "c")
+        count = count_of(attribute.value);
     });
     if (count > ODS_MAX_CELL_TEXT - paragraphs_.size()) refuse_cell("Text ist länger als 1 MiB");
     paragraphs_.append(static_cast<std::size_t>(count), ' ');

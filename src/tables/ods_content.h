@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tables/ods_cell.h"
-#include "tables/sax_part.h"
 #include "tables/table.h"
+#include "tables/xml_push_parser.h"
 
 namespace lastschrift {
 
@@ -25,13 +25,12 @@ constexpr std::size_t ODS_MAX_CELL_TEXT = std::size_t{1} << 20;
 // the sheet readers' contract say (header row first, then every row with a value within the
 // header's columns, numbered as the sheet numbers them). Done after that table's end tag.
 // Every refusal ends the run with one German line naming `file_name`.
-class OdsContent : public SaxEvents {
+class OdsContent : public XmlEventHandler {
  public:
   OdsContent(std::string_view file_name, const RowVisitor& visit);
 
-  void start_element(const xmlChar* local_name, const xmlChar* uri, int attribute_count,
-                     const xmlChar** attributes) override;
-  void end_element(const xmlChar* local_name, const xmlChar* uri) override;
+  void start_element(const XmlElement& element) override;
+  void end_element(const XmlElement& element) override;
   void characters(std::string_view text) override;
   bool done() const override { return done_; }
 
@@ -39,12 +38,11 @@ class OdsContent : public SaxEvents {
   TableName sheet() const;
 
  private:
-  void start_style(const xmlChar** attributes, int attribute_count);
-  void start_table(const xmlChar** attributes, int attribute_count);
-  void start_row(const xmlChar** attributes, int attribute_count);
-  void start_cell(const xmlChar** attributes, int attribute_count);
-  void start_in_cell(std::string_view name, std::string_view uri, const xmlChar** attributes,
-                     int attribute_count);
+  void start_style(const XmlElement& element);
+  void start_table(const XmlElement& element);
+  void start_row(const XmlElement& element);
+  void start_cell(const XmlElement& element);
+  void start_in_cell(const XmlElement& element);
   void end_table();
   void end_cell();
   void end_row();

@@ -8,7 +8,7 @@
 
 #include "base/failure.h"
 #include "tables/ods_content.h"
-#include "tables/sax_part.h"
+#include "tables/xml_push_parser.h"
 
 namespace lastschrift {
 namespace {
@@ -26,33 +26,23 @@ bool is_spreadsheet_type(std::string_view media_type) {
   return media_type == SPREADSHEET || media_type == SPREADSHEET_TEMPLATE;
 }
 
-std::string_view view(const xmlChar* text) {
-  return text == nullptr ? std::string_view() : reinterpret_cast<const char*>(text);
-}
-
 // What the manifest says: the root's media type and whether any part is encrypted.
-class Manifest : public SaxEvents {
+class Manifest : public XmlEventHandler {
  public:
-  void start_element(const xmlChar* local_name, const xmlChar* uri, int attribute_count,
-                     const xmlChar** attributes) override {
-    if (view(uri) != MANIFEST_NS) return;
-    const std::string_view name = view(local_name);
-    if (name == "encryption-data") encrypted = true;
-    if (name != "file-entry") return;
+  void start_element(const XmlElement& element) override {
+    if (element.namespace_uri() != MANIFEST_NS) return;
+    if (element.name() == "encryption-data") encrypted = true;
+    if (element.name() != "file-entry") return;
     std::string_view path, media_type;
-    for (int i = 0; i < attribute_count; ++i, attributes += 5) {
-      if (view(attributes[2]) != MANIFEST_NS) continue;
-      const char* begin = reinterpret_cast<const char*>(attributes[3]);
-      const std::string_view value(
-          begin, static_cast<std::size_t>(reinterpret_cast<const char*>(attributes[4]) - begin));
-      if (view(attributes[0]) == "full-path") path = value;
-      if (view(attributes[0]) == "media-type") media_type = value;
-    }
+    element.for_each_attribute([&](const XmlAttribute& attribute) {
+      if (attribute.namespace_uri != MANIFEST_NS) return;
+      if (attribute.name == "full-path") path = attribute.value;
+      if (attribute.name == "media-type") media_type = attribute.value;
+    });
     if (path == "/") root_media_type.assign(media_type);
   }
-  void end_element(const xmlChar*, const xmlChar*) override {}
+  void end_element(const XmlElement&) override {}
   void characters(std::string_view) override {}
-  bool done() const override { return false; }
 
   std::string root_media_type;
   bool encrypted = false;
@@ -60,9 +50,7 @@ class Manifest : public SaxEvents {
 
 Manifest parse_manifest(std::string_view text, std::string_view file_name) {
   Manifest manifest;
-  SaxPart parser(manifest, file_name, MANIFEST);
-  parser.feed(text);
-  parser.finish();
+  parse_text(text, MANIFEST, file_name, manifest);
   return manifest;
 }
 
@@ -97,12 +85,10 @@ TableName read_ods(const PackageParts& parts, std::string_view file_name, const 
           " ist mit einem Passwort geschützt; bitte in LibreOffice ohne Passwort speichern");
   }
   OdsContent content(file_name, visit);
-  SaxPart parser(content, file_name, CONTENT);
-  if (!parts.stream(CONTENT, [&](std::string_view piece) { parser.feed(piece); })) {
+  if (!parse_part(parts, CONTENT, file_name, content)) {
     error("Tabelle " + std::string(file_name) +
           ": Teil content.xml fehlt; die Datei ist beschädigt");
   }
-  parser.finish();
   return content.sheet();
 }
 

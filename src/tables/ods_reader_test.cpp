@@ -427,6 +427,7 @@ TEST(OdsReader, RefusesMalformedXmlWithLibxml2sMessageAndLine) {
       {"<a>\n<b></a>", "(Zeile 2)"},
       {"<a>\n\n&unbekannt;</a>", "(Zeile 3)"},
       {"", "(Zeile 1)"},
+      {"<a>\n<x:b/></a>", "(Zeile 2)"},  // a prefix without namespace, as for .xlsx
   };
   const std::string prefix = "Tabelle x.ods: Teil content.xml ist kein wohlgeformtes XML: ";
   for (const auto& c : cases) {

@@ -97,17 +97,17 @@ class RootReader : public XmlEventHandler {
   void start_element(const XmlElement& element) override {
     is_workbook_ =
         element.name() == "workbook" && is_spreadsheet_namespace(element.namespace_uri());
-    parser_->stop();
+    done_ = true;
   }
   void end_element(const XmlElement&) override {}
   void characters(std::string_view) override {}
+  bool done() const override { return done_; }
 
-  void set_parser(XmlPushParser& parser) { parser_ = &parser; }
   bool is_workbook() const { return is_workbook_; }
 
  private:
-  XmlPushParser* parser_ = nullptr;
   bool is_workbook_ = false;
+  bool done_ = false;
 };
 
 struct SheetEntry {
@@ -198,10 +198,7 @@ std::optional<std::string> office_document_part(std::string_view xml, std::strin
 
 bool is_workbook_xml(std::string_view xml, std::string_view part, std::string_view file_name) {
   RootReader reader;
-  XmlPushParser parser(reader, file_name, part);
-  reader.set_parser(parser);
-  parser.feed(xml);
-  parser.finish();
+  parse_text(xml, part, file_name, reader);
   return reader.is_workbook();
 }
 

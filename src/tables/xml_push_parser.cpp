@@ -10,11 +10,6 @@
 namespace lastschrift {
 namespace {
 
-std::string_view view_of(const xmlChar* text) {
-  return text == nullptr ? std::string_view()
-                         : std::string_view(reinterpret_cast<const char*>(text));
-}
-
 std::string one_line(const char* text) {
   std::string line = text == nullptr ? "" : text;
   for (char& character : line) {
@@ -30,6 +25,10 @@ xmlSAXHandler event_handlers(startElementNsSAX2Func start, endElementNsSAX2Func 
   xmlSAXHandler handlers;
   std::memset(&handlers, 0, sizeof handlers);
   handlers.initialized = XML_SAX2_MAGIC;
+  // Whatever libxml2 still reports the old way is dropped as well.
+  handlers.warning = drop_xml_message;
+  handlers.error = drop_xml_message;
+  handlers.fatalError = drop_xml_message;
   handlers.startElementNs = start;
   handlers.endElementNs = end;
   handlers.characters = characters;
@@ -47,8 +46,8 @@ constexpr std::size_t max_chunk = 1 << 20;
 
 XmlElement::XmlElement(const xmlChar* name, const xmlChar* namespace_uri,
                        const xmlChar** attributes, int attribute_count)
-    : name_(view_of(name)),
-      namespace_uri_(view_of(namespace_uri)),
+    : name_(text_of(name)),
+      namespace_uri_(text_of(namespace_uri)),
       attributes_(attributes),
       attribute_count_(attribute_count) {}
 
@@ -57,7 +56,7 @@ std::optional<std::string_view> XmlElement::attribute(std::string_view name,
   // Five pointers per attribute: local name, prefix, namespace, value begin, value end.
   for (int index = 0; index < attribute_count_; ++index) {
     const xmlChar** attribute = attributes_ + 5 * index;
-    if (view_of(attribute[0]) != name || view_of(attribute[2]) != namespace_uri) continue;
+    if (text_of(attribute[0]) != name || text_of(attribute[2]) != namespace_uri) continue;
     const auto* begin = reinterpret_cast<const char*>(attribute[3]);
     const auto* end = reinterpret_cast<const char*>(attribute[4]);
     return std::string_view(begin, static_cast<std::size_t>(end - begin));
@@ -74,7 +73,7 @@ XmlPushParser::XmlPushParser(XmlEventHandler& handler, std::string_view file_nam
     : handler_(handler), file_name_(file_name), part_(part) {
   xmlSAXHandler handlers = event_handlers(on_start, on_end, on_characters, on_doctype, on_error);
   context_.reset(xmlCreatePushParserCtxt(&handlers, this, nullptr, 0, part_.c_str()));
-  if (!context_) throw std::bad_alloc();
+  if (!context_) error("Tabelle " + file_name_ + ": kein Speicher frei, um " + part_ + " zu lesen");
   xmlCtxtUseOptions(context_.get(), XML_PARSE_NONET);
 }
 
@@ -96,7 +95,7 @@ void XmlPushParser::finish() {
   if (!stopped_) parse(nullptr, 0, true);
 }
 
-void XmlPushParser::stop() {
+void XmlPushParser::stop() noexcept {
   stopped_ = true;
   xmlStopParser(context_.get());
 }
@@ -109,10 +108,19 @@ void XmlPushParser::parse(const char* data, int size, bool terminate) {
 }
 
 void XmlPushParser::fail_malformed() const {
-  std::string message = "Tabelle " + file_name_ + ": Teil " + part_ + " ist kein wohlgeformtes XML";
-  if (!error_message_.empty()) message += ": " + error_message_;
-  if (error_line_ > 0) message += " (Zeile " + std::to_string(error_line_) + ")";
-  error(message);
+  std::string message = error_message_;
+  int line = error_line_;
+  // Should libxml2 have sent its error elsewhere (2.9 with a global handler set), the context
+  // still keeps the last one.
+  if (!has_error_) {
+    if (const xmlError* last = xmlCtxtGetLastError(context_.get()); last != nullptr) {
+      message = one_line(last->message);
+      line = last->line;
+    }
+  }
+  if (message.empty()) message = "unerwartetes Ende";
+  error("Tabelle " + file_name_ + ": Teil " + part_ + " ist kein wohlgeformtes XML: " + message +
+        " (Zeile " + std::to_string(line) + ")");
 }
 
 template <typename Event>
@@ -121,6 +129,7 @@ void XmlPushParser::deliver(Event event) noexcept {
   if (failure_ || stopped_ || has_error_) return;
   try {
     event();
+    if (handler_.done()) stop();
   } catch (...) {
     failure_ = std::current_exception();
     xmlStopParser(context_.get());

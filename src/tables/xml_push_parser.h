@@ -1,9 +1,11 @@
 // One part of a package read as a stream of XML events with libxml2's SAX2 push parser, never
-// as a tree: no network, no entities of a DTD (any DTD is refused), libxml2 silent.
+// as a tree: no network, no entities of a DTD (any DTD is refused), libxml2 silent. Both
+// spreadsheet formats read their parts through it.
 #pragma once
 
 #include <libxml/parser.h>
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -14,6 +16,14 @@
 #include "tables/xml_library.h"
 
 namespace lastschrift {
+
+// One attribute of an element: local name, namespace (empty: none) and value, with references
+// already replaced.
+struct XmlAttribute {
+  std::string_view name;
+  std::string_view namespace_uri;
+  std::string_view value;
+};
 
 // An element as the parser reports it: local name, namespace and (on start) attributes.
 class XmlElement {
@@ -27,16 +37,26 @@ class XmlElement {
   // references already replaced; nullopt when the element has no such attribute.
   std::optional<std::string_view> attribute(std::string_view name,
                                             std::string_view namespace_uri = {}) const;
+  // Calls `visit` with each XmlAttribute of the element, in document order.
+  template <typename Visit>
+  void for_each_attribute(Visit visit) const;
 
  private:
+  // A NUL-terminated text of libxml2's, empty for none.
+  static std::string_view text_of(const xmlChar* text) {
+    return text == nullptr ? std::string_view()
+                           : std::string_view(reinterpret_cast<const char*>(text));
+  }
+
   std::string_view name_;
   std::string_view namespace_uri_;
   const xmlChar** attributes_;
   int attribute_count_;
 };
 
-// Receives the events of one part. A handler may end the run with error() at any event; the
-// parser stops and the failure reaches the caller of feed() or finish().
+// Receives the events of one part. A handler may end the run with error() (or any other
+// exception) at any event; the parser stops and the exception reaches the caller of feed() or
+// finish() unchanged.
 class XmlEventHandler {
  public:
   virtual ~XmlEventHandler() = default;
@@ -44,11 +64,16 @@ class XmlEventHandler {
   virtual void end_element(const XmlElement& element) = 0;
   // Character data of the current element, in pieces of any length (CDATA included).
   virtual void characters(std::string_view text) = 0;
+  // True once the handler needs nothing more of the part: asked after every event, and from
+  // then on the parser ignores the rest of the part.
+  virtual bool done() const { return false; }
 };
 
-// Parses the part `part` of the table `file_name`, fed piece by piece. Malformed XML ends the
-// run with "Tabelle {file}: Teil {part} ist kein wohlgeformtes XML: {message} (Zeile {n})",
-// a DTD with "Tabelle {file}: Teil {part} enthält eine DTD; Tabellen dürfen keine haben".
+// Parses the part `part` of the table `file_name`, fed piece by piece. Malformed XML (an
+// undeclared namespace prefix included) ends the run with "Tabelle {file}: Teil {part} ist
+// kein wohlgeformtes XML: {message} (Zeile {n})", a DTD with "Tabelle {file}: Teil {part}
+// enthält eine DTD; Tabellen dürfen keine haben", a parser that finds no memory with
+// "Tabelle {file}: kein Speicher frei, um {part} zu lesen".
 class XmlPushParser {
  public:
   XmlPushParser(XmlEventHandler& handler, std::string_view file_name, std::string_view part);
@@ -56,13 +81,10 @@ class XmlPushParser {
   XmlPushParser(const XmlPushParser&) = delete;
   XmlPushParser& operator=(const XmlPushParser&) = delete;
 
-  // Parses the next piece of the part.
+  // Parses the next piece of the part; does nothing once the handler is done.
   void feed(std::string_view piece);
-  // Ends the part: what is still open is malformed.
+  // Ends the part unless the handler is done: what is still open is malformed.
   void finish();
-  // For a handler: the rest of the part is not needed; later pieces are ignored.
-  void stop();
-  bool stopped() const { return stopped_; }
 
  private:
   struct ContextDeleter {
@@ -82,8 +104,10 @@ class XmlPushParser {
                          const xmlChar* system_id);
   static void on_error(void* context, XmlErrorRecord* error);
 
+  // Runs one event of the handler, keeping what it throws; never throws itself.
   template <typename Event>
   void deliver(Event event) noexcept;
+  void stop() noexcept;
   void parse(const char* data, int size, bool terminate);
   [[noreturn]] void fail_malformed() const;
 
@@ -97,6 +121,18 @@ class XmlPushParser {
   bool has_error_ = false;
   bool stopped_ = false;
 };
+
+template <typename Visit>
+void XmlElement::for_each_attribute(Visit visit) const {
+  // Five pointers per attribute: local name, prefix, namespace, value begin, value end.
+  for (int index = 0; index < attribute_count_; ++index) {
+    const xmlChar* const* attribute = attributes_ + 5 * index;
+    const auto* begin = reinterpret_cast<const char*>(attribute[3]);
+    const auto* end = reinterpret_cast<const char*>(attribute[4]);
+    visit(XmlAttribute{text_of(attribute[0]), text_of(attribute[2]),
+                       std::string_view(begin, static_cast<std::size_t>(end - begin))});
+  }
+}
 
 // Streams the part `part` of `parts` through `handler`; false when the package has no such part.
 bool parse_part(const PackageParts& parts, std::string_view part, std::string_view file_name,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,13 +28,25 @@ class MemoryPackage : public PackageParts {
   // Hands streamed parts on in pieces of at most this many bytes, so that readers meet
   // element and character boundaries inside a piece.
   void set_piece_size(std::size_t bytes) { piece_size_ = bytes; }
+  // Called instead of the failure "Teil {name} ist zu groß" when a part is read with a limit
+  // below its size (the part is then handed over whole); a fuzz target makes that a broken
+  // invariant.
+  void on_read_past_limit(std::function<void(const std::string& name)> react) {
+    read_past_limit_ = std::move(react);
+  }
 
   bool has(std::string_view name) const override { return parts_.find(name) != parts_.end(); }
 
   std::optional<std::string> read(std::string_view name, std::size_t limit) const override {
     const auto found = parts_.find(name);
     if (found == parts_.end()) return std::nullopt;
-    if (found->second.size() > limit) error("Teil " + found->first + " ist zu groß");
+    if (found->second.size() > limit) {
+      if (read_past_limit_) {
+        read_past_limit_(found->first);
+      } else {
+        error("Teil " + found->first + " ist zu groß");
+      }
+    }
     return found->second;
   }
 
@@ -50,6 +63,7 @@ class MemoryPackage : public PackageParts {
  private:
   std::map<std::string, std::string, std::less<>> parts_;
   std::size_t piece_size_ = 4096;
+  std::function<void(const std::string& name)> read_past_limit_;
 };
 
 }  // namespace lastschrift
