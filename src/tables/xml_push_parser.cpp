@@ -53,15 +53,13 @@ XmlElement::XmlElement(const xmlChar* name, const xmlChar* namespace_uri,
 
 std::optional<std::string_view> XmlElement::attribute(std::string_view name,
                                                       std::string_view namespace_uri) const {
-  // Five pointers per attribute: local name, prefix, namespace, value begin, value end.
-  for (int index = 0; index < attribute_count_; ++index) {
-    const xmlChar** attribute = attributes_ + 5 * index;
-    if (text_of(attribute[0]) != name || text_of(attribute[2]) != namespace_uri) continue;
-    const auto* begin = reinterpret_cast<const char*>(attribute[3]);
-    const auto* end = reinterpret_cast<const char*>(attribute[4]);
-    return std::string_view(begin, static_cast<std::size_t>(end - begin));
-  }
-  return std::nullopt;
+  std::optional<std::string_view> found;
+  for_each_attribute([&](const XmlAttribute& attribute) {
+    if (!found && attribute.name == name && attribute.namespace_uri == namespace_uri) {
+      found = attribute.value;
+    }
+  });
+  return found;
 }
 
 void XmlPushParser::ContextDeleter::operator()(xmlParserCtxt* context) const {
