@@ -154,7 +154,7 @@ void OdsContent::start_table(const XmlElement& element) {
 
 void OdsContent::end_table() {
   table_depth_ = 0;
-  done_ = true;
+  stop_reading();
   if (header_width_ == 0) {
     error(name_.describe() + " hat keine Kopfzeile: in Zeile 1 stehen keine Spaltennamen");
   }

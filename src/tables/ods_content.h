@@ -32,7 +32,6 @@ class OdsContent : public XmlEventHandler {
   void start_element(const XmlElement& element) override;
   void end_element(const XmlElement& element) override;
   void characters(std::string_view text) override;
-  bool done() const override { return done_; }
 
   // The sheet read; ends the run when the part held no visible sheet.
   TableName sheet() const;
@@ -57,7 +56,6 @@ class OdsContent : public XmlEventHandler {
   const RowVisitor& visit_;
   int depth_ = 0;
   int skip_depth_ = 0;  // while non-zero, the element at this depth and all inside it are skipped
-  bool done_ = false;
 
   // Table styles.
   int styles_depth_ = 0;

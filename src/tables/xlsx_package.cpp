@@ -95,19 +95,16 @@ const Relationship* first_of_type(const std::vector<Relationship>& relationships
 class RootReader : public XmlEventHandler {
  public:
   void start_element(const XmlElement& element) override {
-    is_workbook_ =
-        element.name() == "workbook" && is_spreadsheet_namespace(element.namespace_uri());
-    done_ = true;
+    is_workbook_ = element.name() == "workbook" && is_spreadsheet_element(element);
+    stop_reading();
   }
   void end_element(const XmlElement&) override {}
   void characters(std::string_view) override {}
-  bool done() const override { return done_; }
 
   bool is_workbook() const { return is_workbook_; }
 
  private:
   bool is_workbook_ = false;
-  bool done_ = false;
 };
 
 struct SheetEntry {
@@ -123,7 +120,7 @@ class WorkbookReader : public XmlEventHandler {
 
   void start_element(const XmlElement& element) override {
     ++depth_;
-    if (!is_spreadsheet_namespace(element.namespace_uri())) return;
+    if (!is_spreadsheet_element(element)) return;
     const std::string_view name = element.name();
     if (depth_ == 2 && name == "workbookPr")
       workbook_.date1904 = is_true(element.attribute("date1904"));

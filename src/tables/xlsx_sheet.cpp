@@ -157,7 +157,7 @@ class SheetReader : public XmlEventHandler {
 
 void SheetReader::start_element(const XmlElement& element) {
   ++depth_;
-  if (!is_spreadsheet_namespace(element.namespace_uri())) return;
+  if (!is_spreadsheet_element(element)) return;
   const std::string_view name = element.name();
   if (sheet_data_depth_ == 0) {
     if (depth_ == 2 && name == "sheetData") sheet_data_depth_ = depth_;

@@ -80,9 +80,9 @@ std::size_t decode_escapes(std::string& text, std::size_t from) {
 
 }  // namespace
 
-bool is_spreadsheet_namespace(std::string_view namespace_uri) {
-  return namespace_uri == "http://schemas.openxmlformats.org/spreadsheetml/2006/main" ||
-         namespace_uri == "http://purl.oclc.org/ooxml/spreadsheetml/main";
+bool is_spreadsheet_element(const XmlElement& element) {
+  return element.is_in("http://schemas.openxmlformats.org/spreadsheetml/2006/main") ||
+         element.is_in("http://purl.oclc.org/ooxml/spreadsheetml/main");
 }
 
 void decode_xlsx_text(std::string& text, std::size_t from) {
@@ -109,7 +109,7 @@ class SharedStringsBuilder : public XmlEventHandler {
 
   void start_element(const XmlElement& element) override {
     ++depth_;
-    if (!is_spreadsheet_namespace(element.namespace_uri())) return;
+    if (!is_spreadsheet_element(element)) return;
     const std::string_view name = element.name();
     if (name == "si" && depth_ == 2) {
       item_depth_ = depth_;

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "tables/package_parts.h"
+#include "tables/xml_push_parser.h"
 
 namespace lastschrift {
 
-// The two SpreadsheetML namespaces: transitional and strict.
-bool is_spreadsheet_namespace(std::string_view namespace_uri);
+// Whether `element` is in one of the two SpreadsheetML namespaces: transitional and strict.
+bool is_spreadsheet_element(const XmlElement& element);
 
 // Rewrites `text` from `from` on as its reader sees it: each `_xHHHH_` becomes the character
 // U+HHHH (so `_x005F_` is a literal underscore; a surrogate pair written as two escapes is

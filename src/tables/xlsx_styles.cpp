@@ -159,7 +159,7 @@ class StylesReader : public XmlEventHandler {
 
   void start_element(const XmlElement& element) override {
     ++depth_;
-    if (!is_spreadsheet_namespace(element.namespace_uri())) return;
+    if (!is_spreadsheet_element(element)) return;
     const std::string_view name = element.name();
     if (depth_ == 2 && name == "cellXfs") in_cell_xfs_ = true;
     if (depth_ == 3 && name == "numFmt") read_code(element);

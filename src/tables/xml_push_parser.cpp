@@ -46,20 +46,20 @@ constexpr std::size_t max_chunk = 1 << 20;
 
 XmlElement::XmlElement(const xmlChar* name, const xmlChar* namespace_uri,
                        const xmlChar** attributes, int attribute_count)
-    : name_(text_of(name)),
-      namespace_uri_(text_of(namespace_uri)),
+    : name_(name),
+      namespace_uri_(namespace_uri),
       attributes_(attributes),
       attribute_count_(attribute_count) {}
 
 std::optional<std::string_view> XmlElement::attribute(std::string_view name,
                                                       std::string_view namespace_uri) const {
-  std::optional<std::string_view> found;
-  for_each_attribute([&](const XmlAttribute& attribute) {
-    if (!found && attribute.name == name && attribute.namespace_uri == namespace_uri) {
-      found = attribute.value;
+  for (int index = 0; index < attribute_count_; ++index) {
+    const RawAttribute attribute = raw_attribute(index);
+    if (equals(attribute.name, name) && equals(attribute.namespace_uri, namespace_uri)) {
+      return attribute.value;
     }
-  });
-  return found;
+  }
+  return std::nullopt;
 }
 
 void XmlPushParser::ContextDeleter::operator()(xmlParserCtxt* context) const {

@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -25,14 +26,20 @@ struct XmlAttribute {
   std::string_view value;
 };
 
-// An element as the parser reports it: local name, namespace and (on start) attributes.
+// An element as the parser reports it: local name, namespace and (on start) attributes. Its
+// texts stay libxml2's NUL-terminated strings until asked for, so that an event whose element
+// the handler does not look at costs no measuring of them.
 class XmlElement {
  public:
   XmlElement(const xmlChar* name, const xmlChar* namespace_uri, const xmlChar** attributes,
              int attribute_count);
 
-  std::string_view name() const { return name_; }
-  std::string_view namespace_uri() const { return namespace_uri_; }
+  std::string_view name() const { return text_of(name_); }
+  std::string_view namespace_uri() const { return text_of(namespace_uri_); }
+  // Whether the local name is `name`.
+  bool is_named(std::string_view name) const { return equals(name_, name); }
+  // Whether the element is in the namespace `namespace_uri` (empty: none).
+  bool is_in(std::string_view namespace_uri) const { return equals(namespace_uri_, namespace_uri); }
   // The value of the attribute `name` in the namespace `namespace_uri` (empty: none), with
   // references already replaced; nullopt when the element has no such attribute.
   std::optional<std::string_view> attribute(std::string_view name,
@@ -47,9 +54,19 @@ class XmlElement {
     return text == nullptr ? std::string_view()
                            : std::string_view(reinterpret_cast<const char*>(text));
   }
+  // Whether the NUL-terminated `text` (nullptr: empty) is `expected`, without measuring it.
+  static bool equals(const xmlChar* text, std::string_view expected);
 
-  std::string_view name_;
-  std::string_view namespace_uri_;
+  // The attribute at `index` as libxml2 keeps it.
+  struct RawAttribute {
+    const xmlChar* name;
+    const xmlChar* namespace_uri;
+    std::string_view value;
+  };
+  RawAttribute raw_attribute(int index) const;
+
+  const xmlChar* name_;
+  const xmlChar* namespace_uri_;
   const xmlChar** attributes_;
   int attribute_count_;
 };
@@ -64,9 +81,16 @@ class XmlEventHandler {
   virtual void end_element(const XmlElement& element) = 0;
   // Character data of the current element, in pieces of any length (CDATA included).
   virtual void characters(std::string_view text) = 0;
-  // True once the handler needs nothing more of the part: asked after every event, and from
-  // then on the parser ignores the rest of the part.
-  virtual bool done() const { return false; }
+  // True once the handler needs nothing more of the part: from then on the parser ignores the
+  // rest of the part.
+  bool done() const { return done_; }
+
+ protected:
+  // Called by a handler that needs nothing more of the part.
+  void stop_reading() { done_ = true; }
+
+ private:
+  bool done_ = false;
 };
 
 // Parses the part `part` of the table `file_name`, fed piece by piece. Malformed XML (an
@@ -122,15 +146,27 @@ class XmlPushParser {
   bool stopped_ = false;
 };
 
+inline bool XmlElement::equals(const xmlChar* text, std::string_view expected) {
+  const char* chars = text == nullptr ? "" : reinterpret_cast<const char*>(text);
+  // strncmp stops at the NUL of `chars`, and `expected` holds none.
+  return std::strncmp(chars, expected.data(), expected.size()) == 0 &&
+         chars[expected.size()] == '\0';
+}
+
+inline XmlElement::RawAttribute XmlElement::raw_attribute(int index) const {
+  // Five pointers per attribute: local name, prefix, namespace, value begin, value end.
+  const xmlChar* const* attribute = attributes_ + 5 * index;
+  const auto* begin = reinterpret_cast<const char*>(attribute[3]);
+  const auto* end = reinterpret_cast<const char*>(attribute[4]);
+  return {attribute[0], attribute[2],
+          std::string_view(begin, static_cast<std::size_t>(end - begin))};
+}
+
 template <typename Visit>
 void XmlElement::for_each_attribute(Visit visit) const {
-  // Five pointers per attribute: local name, prefix, namespace, value begin, value end.
   for (int index = 0; index < attribute_count_; ++index) {
-    const xmlChar* const* attribute = attributes_ + 5 * index;
-    const auto* begin = reinterpret_cast<const char*>(attribute[3]);
-    const auto* end = reinterpret_cast<const char*>(attribute[4]);
-    visit(XmlAttribute{text_of(attribute[0]), text_of(attribute[2]),
-                       std::string_view(begin, static_cast<std::size_t>(end - begin))});
+    const RawAttribute attribute = raw_attribute(index);
+    visit(XmlAttribute{text_of(attribute.name), text_of(attribute.namespace_uri), attribute.value});
   }
 }
 
