@@ -157,6 +157,8 @@ TEST(OdsReader, TakesEachValueTypeFromItsAttributes) {
       {R"(<table:table-cell table:formula="of:=A1"/>)", "f?"},
       {R"(<table:table-cell table:formula="of:=A1&amp;&quot;x&quot;" office:value-type="string" office:string-value="Hx"/>)",
        "'Hx"},
+      {R"(<table:table-cell table:formula="of:=A1&amp;B1" office:value-type="string" office:string-value="Meier &amp; Söhne &lt;GbR&gt;"/>)",
+       "'Meier & Söhne <GbR>"},
       {R"(<table:covered-table-cell office:value-type="float" office:value="99"/>)", "n:99"},
   };
   for (const auto& c : cases) EXPECT_EQ(cell_value(c.cell), c.expected) << c.cell;

@@ -449,6 +449,11 @@ TEST(XlsxReaderTest, RefusesBrokenPartsAndWorkbooksWithoutVisibleSheet) {
            relationships_namespace +
            "\"><sheets><sheet name=\"A\" r:id=\"rId9\"/></sheets></workbook>",
        "Tabelle mitglieder.xlsx ist beschädigt: das Blatt „A“ hat keinen Teil"},
+      {"xl/workbook.xml",
+       std::string("<workbook xmlns=\"") + main_namespace + "\" xmlns:r=\"" +
+           relationships_namespace +
+           "\"><sheets><sheet name=\"Ein &amp; Aus\" r:id=\"rId9\"/></sheets></workbook>",
+       "Tabelle mitglieder.xlsx ist beschädigt: das Blatt „Ein & Aus“ hat keinen Teil"},
       {"xl/workbook.xml", "", "Tabelle mitglieder.xlsx ist keine Excel-Arbeitsmappe"},
       {"xl/workbook.xml", "<document xmlns=\"urn:x\"/>",
        "Tabelle mitglieder.xlsx ist keine Excel-Arbeitsmappe"},

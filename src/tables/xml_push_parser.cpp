@@ -72,7 +72,9 @@ XmlPushParser::XmlPushParser(XmlEventHandler& handler, std::string_view file_nam
   xmlSAXHandler handlers = event_handlers(on_start, on_end, on_characters, on_doctype, on_error);
   context_.reset(xmlCreatePushParserCtxt(&handlers, this, nullptr, 0, part_.c_str()));
   if (!context_) error("Tabelle " + file_name_ + ": kein Speicher frei, um " + part_ + " zu lesen");
-  xmlCtxtUseOptions(context_.get(), XML_PARSE_NONET);
+  // NOENT: without it libxml2 hands "&amp;" in an attribute value on as "&#38;". No entity
+  // of a DTD can be substituted, as any DTD ends the part at its start.
+  xmlCtxtUseOptions(context_.get(), XML_PARSE_NONET | XML_PARSE_NOENT);
 }
 
 XmlPushParser::~XmlPushParser() = default;

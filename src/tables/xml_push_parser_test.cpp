@@ -58,7 +58,7 @@ TEST(XmlElement, MatchesNamesNamespacesAndAttributesExactly) {
   const Case cases[] = {
       {R"(<e xmlns="urn:example:main" r="1" xmlns:m="urn:example:main" m:r="2"/>)", true, "1", "2",
        std::nullopt},
-      {R"(<e r="A1" rr="x"/>)", false, "A1", std::nullopt, "x"},
+      {R"(<e r="A&amp;1" rr="x"/>)", false, "A&1", std::nullopt, "x"},
       {R"(<m:e xmlns:m="urn:example:main" m:rr="x" m:r=""/>)", true, std::nullopt, "",
        std::nullopt},
       {R"(<e xmlns="urn:example:mainly" r="9"/>)", false, "9", std::nullopt, std::nullopt},
