@@ -186,7 +186,7 @@ class ListBuilder {
     const TableName& table = row.table != nullptr ? *row.table : unnamed_;
     if (!indices_) {
       indices_ = find_columns(row, table);
-      reserve(row.records_at_most, row.text_bytes_at_most);
+      reserve(row.records_expected, row.text_bytes_at_most);
       return;
     }
     if (list_.transactions.size() == list_.transactions.capacity()) {

@@ -44,8 +44,9 @@ bool is_paragraph(std::string_view name, std::string_view uri) {
 
 }  // namespace
 
-OdsContent::OdsContent(std::string_view file_name, const RowVisitor& visit)
-    : name_{std::string(file_name), ""}, visit_(visit) {}
+OdsContent::OdsContent(std::string_view file_name, const RowVisitor& visit,
+                       std::size_t records_expected)
+    : name_{std::string(file_name), ""}, visit_(visit), records_expected_(records_expected) {}
 
 void OdsContent::start_element(const XmlElement& element) {
   ++depth_;
@@ -199,7 +200,8 @@ void OdsContent::hand_on_row(std::uint64_t number) {
   for (std::size_t i = 0; i < header_width_; ++i) {
     cells_[i] = Cell{slots_[i].kind, slots_[i].text, slots_[i].currency};
   }
-  visit_(Row{static_cast<std::size_t>(number), cells_, &name_});
+  visit_(
+      Row{static_cast<std::size_t>(number), cells_, &name_, number == 1 ? records_expected_ : 0});
 }
 
 void OdsContent::check_row_number(std::uint64_t number) const {

@@ -24,10 +24,11 @@ constexpr std::size_t ODS_MAX_CELL_TEXT = std::size_t{1} << 20;
 // of the spreadsheet body whose style does not, handing its rows to `visit` as table.h and
 // the sheet readers' contract say (header row first, then every row with a value within the
 // header's columns, numbered as the sheet numbers them). Done after that table's end tag.
-// Every refusal ends the run with one German line naming `file_name`.
+// Every refusal ends the run with one German line naming `file_name`. The header row carries
+// `records_expected` as its hint (see Row).
 class OdsContent : public XmlEventHandler {
  public:
-  OdsContent(std::string_view file_name, const RowVisitor& visit);
+  OdsContent(std::string_view file_name, const RowVisitor& visit, std::size_t records_expected = 0);
 
   void start_element(const XmlElement& element) override;
   void end_element(const XmlElement& element) override;
@@ -54,6 +55,7 @@ class OdsContent : public XmlEventHandler {
 
   TableName name_;
   const RowVisitor& visit_;
+  std::size_t records_expected_;
   int depth_ = 0;
   int skip_depth_ = 0;  // while non-zero, the element at this depth and all inside it are skipped
 

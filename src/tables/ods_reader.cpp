@@ -2,7 +2,9 @@
 // and streaming content.xml through the sheet reader.
 #include "tables/ods_reader.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -58,6 +60,14 @@ std::optional<std::string> manifest_text(const PackageParts& parts) {
   return parts.read(MANIFEST, MAX_MANIFEST_BYTES);
 }
 
+// About how many records a content.xml of `size` bytes holds. LibreOffice writes a member's
+// row of eight cells in well over this many bytes, so the guess errs towards more records,
+// whose memory is reserved but never touched.
+std::size_t records_expected(std::uint64_t size) {
+  constexpr std::uint64_t BYTES_PER_RECORD = 512;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(size / BYTES_PER_RECORD, ODS_MAX_ROWS));
+}
+
 }  // namespace
 
 bool looks_like_ods(const PackageParts& parts) {
@@ -84,7 +94,7 @@ TableName read_ods(const PackageParts& parts, std::string_view file_name, const 
     error("Tabelle " + std::string(file_name) +
           " ist mit einem Passwort geschützt; bitte in LibreOffice ohne Passwort speichern");
   }
-  OdsContent content(file_name, visit);
+  OdsContent content(file_name, visit, records_expected(parts.declared_size(CONTENT)));
   if (!parse_part(parts, CONTENT, file_name, content)) {
     error("Tabelle " + std::string(file_name) +
           ": Teil content.xml fehlt; die Datei ist beschädigt");

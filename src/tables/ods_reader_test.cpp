@@ -312,6 +312,17 @@ TEST(OdsReader, SkipsTheMillionEmptyRowsThatEndEverySheet) {
   EXPECT_EQ(rows_of(content(sheet("S", rows))), "1: 'A\n");
 }
 
+// content.xml's size tells about how many records to make room for: one per 512 bytes.
+TEST(OdsReader, TheHeaderRowExpectsRecordsByTheSizeOfTheContent) {
+  for (const std::size_t filler : {0, 100'000, 1'000'000}) {
+    const std::string xml = content(sheet("S", row(text_cell("A")) + row(text_cell("b"))) + "<!--" +
+                                    std::string(filler, ' ') + "-->");
+    std::vector<std::size_t> hints;
+    read_ods(package_of(xml), "x.ods", [&](const Row& r) { hints.push_back(r.records_expected); });
+    EXPECT_EQ(hints, (std::vector<std::size_t>{xml.size() / 512, 0})) << filler;
+  }
+}
+
 TEST(OdsReader, StopsAtTheLastRowASheetCanHave) {
   const std::string rows =
       row(text_cell("A")) + "<table:table-row table:number-rows-repeated=\"1048574\"/>" +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ class PackageParts {
 
   // True when the package holds a part of exactly this name ("xl/workbook.xml").
   virtual bool has(std::string_view name) const = 0;
+
+  // The size the package declares for the part `name` unpacked, 0 when there is none: a
+  // hint only, as read() and stream() refuse a part whose bytes differ from it.
+  virtual std::uint64_t declared_size(std::string_view name) const = 0;
 
   // The whole part `name`, or nullopt when there is none. Ends the run when the part is
   // damaged or larger than `limit` bytes.

@@ -56,10 +56,11 @@ struct Row {
   std::size_t number = 0;
   std::span<const Cell> cells;       // columns past the end are empty
   const TableName* table = nullptr;  // the table it belongs to, for messages
-  // Given with the header row when the reader knows them (0 otherwise): upper bounds on the
-  // records that follow and on the bytes of all their texts, so that memory for them can
-  // be taken at once.
-  std::size_t records_at_most = 0;
+  // Given with the header row when the reader can tell (0 otherwise), so that memory for
+  // the records can be taken at once: how many records follow (a text list: at most so many;
+  // a sheet: about so many, as its file declares) and at most how many bytes all their texts
+  // have. Only hints: whoever keeps the records must still make room for more.
+  std::size_t records_expected = 0;
   std::size_t text_bytes_at_most = 0;
 };
 

@@ -89,7 +89,7 @@ TableName read_text_table(std::string& text, std::string_view file_name, const R
   Row header;
   header.number = 1;
   header.text_bytes_at_most = bytes_besides_line_breaks(text);
-  header.records_at_most = most_records_in(text, header.text_bytes_at_most);
+  header.records_expected = most_records_in(text, header.text_bytes_at_most);
   reader.next_record(fields, TsvReader::EmptyLine::record);
   rows.hand_on(header, fields);
   for (std::size_t number = 2; reader.next_record(fields, TsvReader::EmptyLine::skip); ++number) {

@@ -240,6 +240,31 @@ TEST(XlsxReaderTest, TheHeaderEndsAtItsLastNonEmptyCell) {
             (std::vector<std::string>{"1:  | text:Name", "3: number:1 | number:2"}));
 }
 
+// The used range that the sheet declares tells how many records to make room for.
+TEST(XlsxReaderTest, TheHeaderRowExpectsTheRecordsOfTheDeclaredRange) {
+  const struct {
+    const char* dimension;
+    std::size_t expected;
+  } cases[] = {
+      {"<dimension ref=\"A1:H100001\"/>", 100000},
+      {"<dimension ref=\"B3:C9\"/>", 8},
+      {"<dimension ref=\"A1\"/>", 0},
+      {"<dimension ref=\"A1:XFD\"/>", 0},
+      {"<dimension ref=\"A1:H99999999\"/>", 1048575},
+      {"", 0},
+  };
+  for (const auto& c : cases) {
+    Workbook workbook;
+    workbook.sheet = std::string("<worksheet xmlns=\"") + main_namespace + "\">" + c.dimension +
+                     "<sheetData>" + header_row +
+                     "<row r=\"2\"><c><v>1</v></c></row></sheetData></worksheet>";
+    std::vector<std::size_t> hints;
+    read_xlsx(workbook.package(), "mitglieder.xlsx",
+              [&](const Row& row) { hints.push_back(row.records_expected); });
+    EXPECT_EQ(hints, (std::vector<std::size_t>{c.expected, 0})) << c.dimension;
+  }
+}
+
 TEST(XlsxReaderTest, ObeysTheWorkbookSettings) {
   Workbook workbook;
   workbook.workbook_settings = "<workbookPr date1904=\"1\"/>";

@@ -2,6 +2,7 @@
 // (t), style (s), formula (<f>), stored value (<v>) or inline text (<is>).
 #include "tables/xlsx_sheet.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <optional>
@@ -108,6 +109,7 @@ class SheetReader : public XmlEventHandler {
  private:
   enum class Capture { none, value, inline_text };
 
+  static std::size_t records_in(std::optional<std::string_view> dimension);
   void start_row(const XmlElement& element);
   void start_cell(const XmlElement& element);
   std::size_t column_of(std::string_view reference) const;
@@ -137,6 +139,7 @@ class SheetReader : public XmlEventHandler {
   Capture capture_ = Capture::none;
 
   bool header_done_ = false;
+  std::size_t records_expected_ = 0;
   std::size_t header_width_ = 0;
   std::size_t previous_row_ = 0;
   std::size_t row_number_ = 0;
@@ -161,6 +164,8 @@ void SheetReader::start_element(const XmlElement& element) {
   const std::string_view name = element.name();
   if (sheet_data_depth_ == 0) {
     if (depth_ == 2 && name == "sheetData") sheet_data_depth_ = depth_;
+    if (depth_ == 2 && name == "dimension")
+      records_expected_ = records_in(element.attribute("ref"));
   } else if (row_depth_ == 0) {
     if (depth_ == sheet_data_depth_ + 1 && name == "row") start_row(element);
   } else if (cell_depth_ == 0) {
@@ -206,6 +211,17 @@ void SheetReader::characters(std::string_view text) {
 void SheetReader::append(std::string& buffer, std::string_view text) {
   if (buffer.size() + text.size() > max_raw_text) fail_in_cell("Text ist länger als 1 MiB");
   buffer.append(text);
+}
+
+// The records below the header in the used range a worksheet declares, "A1:H101" (100): a
+// hint only, 0 when the range is no such text.
+std::size_t SheetReader::records_in(std::optional<std::string_view> dimension) {
+  if (!dimension) return 0;
+  const std::string_view last = dimension->substr(dimension->find(':') + 1);
+  const auto rows =
+      decimal_of(last.substr(std::min(last.size(), last.find_first_of("0123456789"))));
+  if (!rows || *rows < 2) return 0;
+  return std::min(*rows, max_rows) - 1;
 }
 
 void SheetReader::start_row(const XmlElement& element) {
@@ -396,7 +412,7 @@ void SheetReader::end_row() {
     const char* text = cell.stable != nullptr ? cell.stable : row_text_.data() + cell.offset;
     cells_[column] = Cell{cell.kind, std::string_view(text, cell.size), cell.currency};
   }
-  visit_(Row{row_number_, cells_, &table_});
+  visit_(Row{row_number_, cells_, &table_, row_number_ == 1 ? records_expected_ : 0});
 }
 
 void SheetReader::fail_without_header() const {

@@ -217,6 +217,11 @@ bool ZipArchive::has(std::string_view name) const {
   return find(name) != nullptr;
 }
 
+std::uint64_t ZipArchive::declared_size(std::string_view name) const {
+  const Entry* entry = find(name);
+  return entry == nullptr ? 0 : entry->size;
+}
+
 std::vector<std::string_view> ZipArchive::names() const {
   std::vector<std::string_view> result;
   result.reserve(entries_.size());

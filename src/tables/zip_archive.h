@@ -40,6 +40,7 @@ class ZipArchive : public PackageParts {
   ZipArchive(std::string_view bytes, std::string file);
 
   bool has(std::string_view name) const override;
+  std::uint64_t declared_size(std::string_view name) const override;
   // Both end the run also when the part inflates to more than MAX_PART_SIZE, to more than
   // MAX_EXPANSION times its compressed bytes read so far (past RATIO_GRACE_SIZE) or to
   // other than its declared size, or the archive's total beyond MAX_TOTAL_SIZE; each

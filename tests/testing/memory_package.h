@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -36,6 +37,11 @@ class MemoryPackage : public PackageParts {
   }
 
   bool has(std::string_view name) const override { return parts_.find(name) != parts_.end(); }
+
+  std::uint64_t declared_size(std::string_view name) const override {
+    const auto found = parts_.find(name);
+    return found == parts_.end() ? 0 : found->second.size();
+  }
 
   std::optional<std::string> read(std::string_view name, std::size_t limit) const override {
     const auto found = parts_.find(name);
