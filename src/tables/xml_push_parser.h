@@ -148,6 +148,8 @@ class XmlPushParser {
 
 inline bool XmlElement::equals(const xmlChar* text, std::string_view expected) {
   const char* chars = text == nullptr ? "" : reinterpret_cast<const char*>(text);
+  // An empty view may have no data at all, which strncmp must not be given.
+  if (expected.empty()) return chars[0] == '\0';
   // strncmp stops at the NUL of `chars`, and `expected` holds none.
   return std::strncmp(chars, expected.data(), expected.size()) == 0 &&
          chars[expected.size()] == '\0';
