@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "base/failure.h"
+#include "platform/worker_thread.h"
+#include "tables/piece_queue.h"
 
 namespace lastschrift {
 namespace {
@@ -258,6 +262,8 @@ bool ZipArchive::stream(std::string_view name, const PieceConsumer& consume) con
   if (total_inflated_ + entry->size > MAX_TOTAL_SIZE) total_too_large();
   if (entry->method == METHOD_STORED) {
     copy_stored_entry(*entry, consume);
+  } else if (entry->size >= READ_AHEAD_SIZE) {
+    inflate_ahead(*entry, consume);
   } else {
     inflate_entry(*entry, consume);
   }
@@ -288,6 +294,34 @@ void ZipArchive::copy_stored_entry(const Entry& entry, const PieceConsumer& cons
     consume(piece);
   }
   if (crc != entry.crc) damaged("die Prüfsumme von " + entry.name + " stimmt nicht");
+}
+
+// The pieces and, after the last one, whatever ended the inflating reach `consume` in the
+// order inflate_entry would hand them on; when `consume` fails, the worker stops at its next
+// piece. Without a thread to be had, the part is inflated here.
+void ZipArchive::inflate_ahead(const Entry& entry, const PieceConsumer& consume) const {
+  PieceQueue queue;
+  const std::optional<WorkerThread> worker = WorkerThread::start([&] {
+    try {
+      inflate_entry(entry, [&](std::string_view piece) { queue.push(piece); });
+      queue.close(nullptr);
+    } catch (const PieceQueue::Abandoned&) {
+      queue.close(nullptr);
+    } catch (...) {
+      queue.close(std::current_exception());
+    }
+  });
+  if (!worker) {
+    inflate_entry(entry, consume);
+    return;
+  }
+  try {
+    std::string piece;
+    while (queue.take(piece)) consume(piece);
+  } catch (...) {
+    queue.abandon();
+    throw;
+  }
 }
 
 void ZipArchive::inflate_entry(const Entry& entry, const PieceConsumer& consume) const {

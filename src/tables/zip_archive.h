@@ -32,6 +32,9 @@ class ZipArchive : public PackageParts {
   static constexpr std::uint64_t MAX_EXPANSION = 100;
   // The most bytes handed to a consumer at once.
   static constexpr std::size_t PIECE_SIZE = std::size_t{64} << 10;
+  // A deflated part at least this large is streamed from a worker thread that inflates it a
+  // few pieces ahead of the consumer, so that inflating and parsing run side by side.
+  static constexpr std::uint64_t READ_AHEAD_SIZE = std::uint64_t{1} << 20;
 
   // Reads the directory of the ZIP file `bytes` (which must outlive the archive) and checks
   // every entry's place and local header. Ends the run with a line naming `file`, the path
@@ -66,6 +69,7 @@ class ZipArchive : public PackageParts {
   void check_local_headers();
   const Entry* find(std::string_view name) const;
   void inflate_entry(const Entry& entry, const PieceConsumer& consume) const;
+  void inflate_ahead(const Entry& entry, const PieceConsumer& consume) const;
   void copy_stored_entry(const Entry& entry, const PieceConsumer& consume) const;
   // Counts `count` more inflated bytes of `entry` against the part and total limits.
   void count_inflated(const Entry& entry, std::uint64_t inflated, std::size_t count) const;

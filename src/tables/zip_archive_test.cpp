@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/failure_of.h"
@@ -66,6 +68,55 @@ TEST(ZipArchiveTest, ReadsStoredAndDeflatedPartsWithAndWithoutDescriptors) {
                                       "<a>Müller</a>", large, large, "", ""}));
   EXPECT_EQ(archive.read("content.xml", 100), "<a>Müller</a>");
   EXPECT_EQ(archive.read("xl/large.xml", large.size()), large);
+}
+
+// A part of READ_AHEAD_SIZE or more is inflated on a worker thread; what reaches the
+// consumer, and in which order, is the same as for any other part.
+TEST(ZipArchiveTest, StreamsALargePartFromTheWorkerAsAnyOther) {
+  const std::string large = varied_text(3 * ZipArchive::READ_AHEAD_SIZE);
+  const ZipEntry entry{.name = "big.xml", .content = large, .data_descriptor = true};
+  const std::string good = ZipBuilder().add(entry).build();
+  const ZipArchive archive(good, FILE_NAME);
+  EXPECT_EQ(stream_all(archive), std::vector<std::string>{large});
+
+  // The consumer's failure reaches the caller, and the worker stops: the next stream runs.
+  std::size_t pieces = 0;
+  EXPECT_EQ(failure_of([&] {
+              archive.stream("big.xml", [&](std::string_view) {
+                if (++pieces == 3) error("Abbruch beim dritten Stück");
+              });
+            }),
+            "Abbruch beim dritten Stück");
+  EXPECT_EQ(pieces, 3u);
+  EXPECT_EQ(stream_all(archive), std::vector<std::string>{large});
+
+  // A fault found by inflating comes after every piece before it, also when the consumer is
+  // slower than the worker and pieces wait for it.
+  ZipEntry wrong_crc = entry;
+  wrong_crc.crc = 1;
+  ZipEntry wrong_size = entry;
+  wrong_size.size = static_cast<std::uint32_t>(large.size() + 1);
+  const struct {
+    ZipEntry entry;
+    std::string message;
+  } faults[] = {
+      {wrong_crc, DAMAGED + "die Prüfsumme von big.xml stimmt nicht"},
+      {wrong_size, DAMAGED + "die Größe von big.xml stimmt nicht mit dem Inhaltsverzeichnis "
+                             "überein"},
+  };
+  for (const auto& fault : faults) {
+    const std::string bytes = ZipBuilder().add(fault.entry).build();
+    const ZipArchive damaged(bytes, FILE_NAME);
+    std::string handed_on;
+    EXPECT_EQ(failure_of([&] {
+                damaged.stream("big.xml", [&](std::string_view piece) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  handed_on.append(piece);
+                });
+              }),
+              fault.message);
+    EXPECT_EQ(handed_on, large) << fault.message;
+  }
 }
 
 TEST(ZipArchiveTest, ComparesNamesExactly) {
