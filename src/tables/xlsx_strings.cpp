@@ -1,7 +1,11 @@
 // Decoding the texts of an .xlsx file and reading its shared-strings table.
 #include "tables/xlsx_strings.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/failure.h"
+#include "platform/virtual_memory.h"
 #include "tables/xml_push_parser.h"
 
 namespace lastschrift {
@@ -9,6 +13,8 @@ namespace {
 
 constexpr std::size_t max_shared_strings = std::size_t{1} << 24;
 constexpr std::size_t max_shared_text = std::size_t{256} << 20;
+// "<si><t>x</t></si>": a part seldom holds more than one text per so many bytes.
+constexpr std::uint64_t TYPICAL_BYTES_PER_TEXT = 16;
 
 int hex_value(char digit) {
   if (digit >= '0' && digit <= '9') return digit - '0';
@@ -161,6 +167,12 @@ SharedStrings SharedStrings::read(const PackageParts& parts, std::string_view pa
                                   std::string_view file_name) {
   SharedStrings table;
   if (part.empty()) return table;
+  // The texts are never longer than the part that holds them, so they take their memory
+  // once (reserved, and touched only as they fill it).
+  const std::uint64_t size = std::min<std::uint64_t>(parts.declared_size(part), max_shared_text);
+  table.text_.reserve(static_cast<std::size_t>(size));
+  prefer_huge_pages(table.text_.data(), table.text_.capacity());
+  table.ends_.reserve(static_cast<std::size_t>(size / TYPICAL_BYTES_PER_TEXT));
   SharedStringsBuilder builder(table, part, file_name);
   parse_part(parts, part, file_name, builder);
   return table;
