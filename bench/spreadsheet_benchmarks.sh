@@ -2,7 +2,10 @@
 # Times lastschrift on one generated member list as tab-separated text, as .xlsx and as .ods
 # that the real LibreOffice wrote from it (amounts as numbers, dates as dates, the rest as
 # text), and openpyxl's read-only mode reading the same .xlsx (every row, the amounts
-# summed); prints the medians as a Markdown table.
+# summed); beside them the reading alone (bench/parse_parts --rows: the list read as the
+# program reads it, every row counted) and what no reader can avoid (bench/parse_parts:
+# the parts inflated and parsed by libxml2 with the program's settings, handlers doing
+# nothing). Prints the medians as a Markdown table.
 #
 #   bench/spreadsheet_benchmarks.sh <build directory> [<N>]     (default N: 100000)
 #
@@ -17,7 +20,9 @@ build_dir=$(cd "$1" && pwd)
 n=${2:-100000}
 program=$build_dir/lastschrift
 generator=$build_dir/tools/generate_workdir
-[[ -x $program && -x $generator ]] || fail "lastschrift und tools/generate_workdir in $build_dir bauen"
+parse_parts=$build_dir/bench/parse_parts
+[[ -x $program && -x $generator && -x $parse_parts ]] ||
+  fail "lastschrift, tools/generate_workdir und bench/parse_parts in $build_dir bauen"
 command -v soffice >/dev/null || fail "soffice fehlt: bitte libreoffice-calc-nogui installieren"
 /usr/bin/python3 -c 'import openpyxl' 2>/dev/null || fail "python3-openpyxl fehlt"
 
@@ -41,6 +46,21 @@ for list in mitglieder.tsv mitglieder.xlsx mitglieder.ods; do
   sed -i "s|^CSV_FILE *=.*|CSV_FILE = $list|" config.ini
   result[$list]=$(measure "lastschrift-${list##*.}" check_program_output "$n" -- "$program")
 done
+
+check_rows_output() {
+  grep -qx "$(($1 + 1)) Zeilen" "$2.out" || fail "parse_parts las nicht $1 Datensätze: $(cat "$2.out")"
+}
+check_parts_output() {
+  grep -q " Bytes entpackt, [1-9][0-9]* Ereignisse$" "$2.out" ||
+    fail "parse_parts las nichts: $(cat "$2.out")"
+}
+for list in mitglieder.tsv mitglieder.xlsx mitglieder.ods; do
+  result[rows-$list]=$(measure "rows-${list##*.}" check_rows_output "$n" -- "$parse_parts" --rows "$list")
+done
+result[parts-mitglieder.xlsx]=$(measure parts-xlsx check_parts_output "$n" -- "$parse_parts" \
+  mitglieder.xlsx xl/sharedStrings.xml xl/worksheets/sheet1.xml)
+result[parts-mitglieder.ods]=$(measure parts-ods check_parts_output "$n" -- "$parse_parts" \
+  mitglieder.ods content.xml)
 
 check_openpyxl_output() {
   grep -qx "$1 rows" "$2.out" || fail "openpyxl las nicht $1 Datensätze: $(cat "$2.out")"
@@ -71,10 +91,15 @@ echo
 echo "| Eingabe | Echtzeit s | user+sys s | Spitze MiB | Echtzeit / .tsv | Spitze / .tsv |"
 echo "|---|---:|---:|---:|---:|---:|"
 read -r base_wall _ base_peak <<<"${result[mitglieder.tsv]}"
-for key in mitglieder.tsv mitglieder.xlsx mitglieder.ods openpyxl; do
+for key in mitglieder.tsv mitglieder.xlsx mitglieder.ods rows-mitglieder.tsv rows-mitglieder.xlsx \
+  rows-mitglieder.ods parts-mitglieder.xlsx parts-mitglieder.ods openpyxl; do
   read -r wall cpu peak <<<"${result[$key]}"
-  label="lastschrift, $key"
-  [[ $key == openpyxl ]] && label="openpyxl read-only, mitglieder.xlsx (nur lesen)"
+  case $key in
+    openpyxl) label="openpyxl read-only, mitglieder.xlsx (nur lesen)" ;;
+    rows-*) label="nur lesen (parse_parts --rows), ${key#rows-}" ;;
+    parts-*) label="nur entpacken und parsen, ohne Verarbeitung (parse_parts), ${key#parts-}" ;;
+    *) label="lastschrift, $key" ;;
+  esac
   awk -v l="$label" -v w="$wall" -v c="$cpu" -v p="$peak" -v bw="$base_wall" -v bp="$base_peak" \
     'BEGIN { printf "| %s | %.2f | %.2f | %.1f | %.2f | %.2f |\n", l, w, c, p / 1024, w / bw, p / bp }'
 done
