@@ -40,12 +40,32 @@ for format in xlsx ods; do
     "$source_dir/tools/libreoffice-export" en-US "$format" "$work" "$scratch/mitglieder.csv"
 done
 
+# The three lists take turns, run by run, so that the machine's drift (it is shared) falls
+# on each of them alike and their ratios hold; one working directory per list.
 declare -A result
-cd "$work"
-for list in mitglieder.tsv mitglieder.xlsx mitglieder.ods; do
-  sed -i "s|^CSV_FILE *=.*|CSV_FILE = $list|" config.ini
-  result[$list]=$(measure "lastschrift-${list##*.}" check_program_output "$n" -- "$program")
+declare -A reports
+lists=(mitglieder.tsv mitglieder.xlsx mitglieder.ods)
+for list in "${lists[@]}"; do
+  cp -r "$work" "$scratch/work-${list##*.}"
+  sed -i "s|^CSV_FILE *=.*|CSV_FILE = $list|" "$scratch/work-${list##*.}/config.ini"
 done
+for ((run = 1; run <= RUNS; run++)); do
+  for list in "${lists[@]}"; do
+    name=lastschrift-${list##*.}
+    echo "  $name: Lauf $run von $RUNS" >&2
+    (cd "$scratch/work-${list##*.}" && timed_run "$name" -- "$program")
+    check_program_output "$n" "$scratch/$name"
+    reports[$list]+="$(read_time_report "$scratch/$name.time")"$'\n'
+  done
+done
+for list in "${lists[@]}"; do
+  medians=()
+  for column in 1 2 3; do
+    medians+=("$(printf '%s' "${reports[$list]}" | awk -v c=$column '{ print $c }' | median)")
+  done
+  result[$list]=${medians[*]}
+done
+cd "$work"
 
 check_rows_output() {
   grep -qx "$(($1 + 1)) Zeilen" "$2.out" || fail "parse_parts las nicht $1 Datensätze: $(cat "$2.out")"
