@@ -92,7 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const Outcome outcome = read(std::string(text));
   if (is_text_list(text) && text.find('\n') != std::string_view::npos) {
-    FUZZ_CHECK(read(with_crlf(text)) == outcome);
+    // The added CRs can make bytes that begin like a ZIP's end record end where its comment
+    // length says, and so a ZIP: only text lists on both sides must read alike.
+    const std::string crlf = with_crlf(text);
+    if (is_text_list(crlf)) FUZZ_CHECK(read(crlf) == outcome);
   }
   return 0;
 }
