@@ -20,8 +20,8 @@
 #include "debtors/transactions.h"
 #include "platform/input_file.h"
 #include "tables/table_file.h"
-#include "tables/xml_library.h"
-#include "tables/xml_push_parser.h"
+#include "xml/xml_library.h"
+#include "xml/xml_push_parser.h"
 #include "tables/zip_archive.h"
 
 namespace lastschrift {

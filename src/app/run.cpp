@@ -18,7 +18,7 @@
 #include "platform/console.h"
 #include "platform/interruption.h"
 #include "rules/amount.h"
-#include "tables/xml_library.h"
+#include "xml/xml_library.h"
 
 namespace lastschrift {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "debtors/transactions.h"
-#include "tables/xml_library.h"
+#include "xml/xml_library.h"
 #include "testing/failure_of.h"
 #include "testing/zip_builder.h"
 

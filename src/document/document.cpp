@@ -11,7 +11,7 @@
 #include "base/failure.h"
 #include "document/document_layout.h"
 #include "document/xml_text.h"
-#include "tables/tree_arena.h"
+#include "xml/tree_arena.h"
 
 namespace lastschrift {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "tables/tree_arena.h"
+#include "xml/tree_arena.h"
 #include "testing/example_document.h"
 
 namespace lastschrift {

@@ -9,7 +9,7 @@
 #include "base/failure.h"
 #include "platform/directory.h"
 #include "platform/file_replacement.h"
-#include "tables/xml_errors.h"
+#include "xml/xml_errors.h"
 
 namespace lastschrift {
 namespace {

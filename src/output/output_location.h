@@ -9,7 +9,7 @@
 
 #include "config/sepa_config.h"
 #include "debtors/transactions.h"
-#include "tables/xml_errors.h"
+#include "xml/xml_errors.h"
 
 namespace lastschrift {
 

@@ -14,7 +14,7 @@
 #include "document/document.h"
 #include "output/output_location.h"
 #include "output/schema_files.h"
-#include "tables/xml_errors.h"
+#include "xml/xml_errors.h"
 
 namespace lastschrift {
 namespace {

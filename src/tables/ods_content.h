@@ -10,7 +10,7 @@
 
 #include "tables/ods_cell.h"
 #include "tables/table.h"
-#include "tables/xml_push_parser.h"
+#include "xml/xml_push_parser.h"
 
 namespace lastschrift {
 

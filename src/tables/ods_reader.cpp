@@ -10,7 +10,7 @@
 
 #include "base/failure.h"
 #include "tables/ods_content.h"
-#include "tables/xml_push_parser.h"
+#include "xml/xml_push_parser.h"
 
 namespace lastschrift {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/xml_errors.h"
+#include "xml/xml_errors.h"
 #include "tables/zip_archive.h"
 #include "testing/failure_of.h"
 #include "testing/memory_package.h"

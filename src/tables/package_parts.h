@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "xml/xml_push_parser.h"
+
 namespace lastschrift {
 
 // Receives a part's bytes piece by piece, in order.
@@ -33,5 +35,9 @@ class PackageParts {
   // part is never held whole; false when there is none. Ends the run when it is damaged.
   virtual bool stream(std::string_view name, const PieceConsumer& consume) const = 0;
 };
+
+// Streams the part `part` of `parts` through `handler`; false when the package has no such part.
+bool parse_part(const PackageParts& parts, std::string_view part, std::string_view file_name,
+                XmlEventHandler& handler);
 
 }  // namespace lastschrift

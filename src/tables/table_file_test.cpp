@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/xml_library.h"
+#include "xml/xml_library.h"
 #include "testing/failure_of.h"
 #include "testing/zip_builder.h"
 

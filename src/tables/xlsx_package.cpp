@@ -5,7 +5,7 @@
 
 #include "base/failure.h"
 #include "tables/xlsx_strings.h"
-#include "tables/xml_push_parser.h"
+#include "xml/xml_push_parser.h"
 
 namespace lastschrift {
 namespace {

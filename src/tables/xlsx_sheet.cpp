@@ -12,7 +12,7 @@
 
 #include "base/failure.h"
 #include "tables/stored_number.h"
-#include "tables/xml_push_parser.h"
+#include "xml/xml_push_parser.h"
 
 namespace lastschrift {
 namespace {

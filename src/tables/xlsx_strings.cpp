@@ -6,7 +6,7 @@
 
 #include "base/failure.h"
 #include "platform/virtual_memory.h"
-#include "tables/xml_push_parser.h"
+#include "xml/xml_push_parser.h"
 
 namespace lastschrift {
 namespace {

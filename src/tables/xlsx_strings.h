@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tables/package_parts.h"
-#include "tables/xml_push_parser.h"
+#include "xml/xml_push_parser.h"
 
 namespace lastschrift {
 

@@ -1,6 +1,6 @@
 // Tests that an element's name, namespace and attributes are matched exactly as written: no
 // prefix of a name, no other namespace, no attribute without a namespace for one with it.
-#include "tables/xml_push_parser.h"
+#include "xml/xml_push_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests that the arena behind libxml2's hooks keeps what libxml2 stores.
-#include "tables/tree_arena.h"
+#include "xml/tree_arena.h"
 
 #include <gtest/gtest.h>
 #include <libxml/xmlmemory.h>

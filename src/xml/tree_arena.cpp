@@ -1,5 +1,5 @@
 // A bump allocator behind libxml2's memory hooks, used while the document tree is built.
-#include "tables/tree_arena.h"
+#include "xml/tree_arena.h"
 
 #include <libxml/xmlmemory.h>
 

@@ -1,6 +1,6 @@
 // Reading a part as XML events: libxml2's SAX2 push parser, with every failure, whether found
 // by libxml2 or thrown by a handler, kept until libxml2's frames have been left.
-#include "tables/xml_push_parser.h"
+#include "xml/xml_push_parser.h"
 
 #include <algorithm>
 #include <cstring>
@@ -177,14 +177,6 @@ void XmlPushParser::on_error(void* context, XmlErrorRecord* error) {
     self.error_message_ = one_line(error->message);
   } catch (...) {
   }
-}
-
-bool parse_part(const PackageParts& parts, std::string_view part, std::string_view file_name,
-                XmlEventHandler& handler) {
-  XmlPushParser parser(handler, file_name, part);
-  if (!parts.stream(part, [&](std::string_view piece) { parser.feed(piece); })) return false;
-  parser.finish();
-  return true;
 }
 
 void parse_text(std::string_view xml, std::string_view part, std::string_view file_name,

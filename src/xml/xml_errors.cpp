@@ -1,5 +1,5 @@
 // Routing of libxml2's diagnostics into the program's own failure reports.
-#include "tables/xml_errors.h"
+#include "xml/xml_errors.h"
 
 namespace lastschrift {
 namespace {

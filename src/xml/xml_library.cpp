@@ -1,9 +1,9 @@
 // Process-wide settings of libxml2: memory hooks and silent default error handlers.
-#include "tables/xml_library.h"
+#include "xml/xml_library.h"
 
 #include <libxml/parser.h>
 
-#include "tables/tree_arena.h"
+#include "xml/tree_arena.h"
 
 namespace lastschrift {
 

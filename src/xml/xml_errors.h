@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "tables/xml_library.h"
+#include "xml/xml_library.h"
 
 namespace lastschrift {
 

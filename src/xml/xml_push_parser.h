@@ -13,8 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "tables/package_parts.h"
-#include "tables/xml_library.h"
+#include "xml/xml_library.h"
 
 namespace lastschrift {
 
@@ -171,10 +170,6 @@ void XmlElement::for_each_attribute(Visit visit) const {
     visit(XmlAttribute{text_of(attribute.name), text_of(attribute.namespace_uri), attribute.value});
   }
 }
-
-// Streams the part `part` of `parts` through `handler`; false when the package has no such part.
-bool parse_part(const PackageParts& parts, std::string_view part, std::string_view file_name,
-                XmlEventHandler& handler);
 
 // Parses the whole text `xml` of the part `part` through `handler`.
 void parse_text(std::string_view xml, std::string_view part, std::string_view file_name,

@@ -1,6 +1,6 @@
 // Tests that libxml2's diagnostics are collected while a capture lives, that the enclosing
 // capture takes over again afterwards, and that nothing is ever printed.
-#include "tables/xml_errors.h"
+#include "xml/xml_errors.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
