@@ -20,9 +20,9 @@
 #include "debtors/transactions.h"
 #include "platform/input_file.h"
 #include "tables/table_file.h"
+#include "tables/zip_archive.h"
 #include "xml/xml_library.h"
 #include "xml/xml_push_parser.h"
-#include "tables/zip_archive.h"
 
 namespace lastschrift {
 namespace {
@@ -78,7 +78,7 @@ int run(int argc, char** argv) {
     if (inflate_only) {
       found = archive.stream(part, [&](std::string_view piece) { inflated += piece.size(); });
     } else {
-      XmlPushParser parser(handler, file, part);
+      XmlPushParser parser(handler, archive.name(), part);
       found = archive.stream(part, [&](std::string_view piece) {
         inflated += piece.size();
         parser.feed(piece);

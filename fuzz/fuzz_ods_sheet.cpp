@@ -24,7 +24,8 @@ using lastschrift::Row;
 // A package of a fixed mimetype and manifest and the fuzz input as content.xml, streamed in
 // pieces of `piece_size` bytes; a read past its limit is a broken invariant.
 MemoryPackage package_of(std::string_view content, std::size_t piece_size) {
-  MemoryPackage package({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+  MemoryPackage package("x.ods",
+                        {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                          {"META-INF/manifest.xml",
                           "<manifest:manifest "
                           "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
@@ -94,7 +95,7 @@ std::string rows_of(std::string_view content, std::size_t piece_size) {
   std::string rows;
   std::size_t last_number = 0, width = 0;
   const MemoryPackage package = package_of(content, piece_size);
-  const auto name = lastschrift::read_ods(package, "x.ods", [&](const Row& row) {
+  const auto name = lastschrift::read_ods(package, [&](const Row& row) {
     if (last_number == 0) {
       FUZZ_CHECK(row.number == 1);
       width = row.cells.size();

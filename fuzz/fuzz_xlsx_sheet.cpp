@@ -29,7 +29,7 @@ constexpr const char* sheet_part = "xl/worksheets/sheet1.xml";
 // The fixed workbook around the fuzz input as its worksheet, streamed in pieces of
 // `piece_size` bytes; a read past its limit is a broken invariant.
 MemoryPackage package_of(std::string_view sheet, std::size_t piece_size) {
-  MemoryPackage package;
+  MemoryPackage package("mitglieder.xlsx");
   const std::string relationships =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
   const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
@@ -110,7 +110,7 @@ Outcome read(std::string_view sheet, std::size_t piece_size) {
   std::size_t previous = 0;
   std::size_t width = 0;
   try {
-    lastschrift::read_xlsx(package, "mitglieder.xlsx", [&](const Row& row) {
+    lastschrift::read_xlsx(package, [&](const Row& row) {
       FUZZ_CHECK(row.number > previous && row.number <= 1048576);
       FUZZ_CHECK(previous != 0 || row.number == 1);
       if (previous == 0) width = row.cells.size();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/failure.h"
+#include "tables/sheet_grid.h"
 
 namespace lastschrift {
 namespace {
@@ -29,24 +30,18 @@ std::uint64_t count_of(std::string_view text) {
   return count == 0 ? 1 : count;
 }
 
-// "A" for the first column, "Z", "AA", … as spreadsheets name columns.
-std::string column_name(std::uint64_t column) {
-  std::string name;
-  for (std::uint64_t n = column + 1; n > 0; n = (n - 1) / 26) {
-    name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
-  }
-  return name;
-}
-
 bool is_paragraph(std::string_view name, std::string_view uri) {
   return uri == TEXT && (name == "p" || name == "h");
 }
 
 }  // namespace
 
-OdsContent::OdsContent(std::string_view file_name, const RowVisitor& visit,
+OdsContent::OdsContent(const PackageName& package, const RowVisitor& visit,
                        std::size_t records_expected)
-    : name_{std::string(file_name), ""}, visit_(visit), records_expected_(records_expected) {}
+    : package_(package),
+      name_(package.sheet("")),
+      visit_(visit),
+      records_expected_(records_expected) {}
 
 void OdsContent::start_element(const XmlElement& element) {
   ++depth_;
@@ -104,7 +99,7 @@ void OdsContent::characters(std::string_view text) {
 }
 
 TableName OdsContent::sheet() const {
-  if (!found_sheet_) error("Tabelle " + name_.file + " hat kein sichtbares Blatt");
+  if (!found_sheet_) error(package_.no_visible_sheet());
   return name_;
 }
 
@@ -205,8 +200,8 @@ void OdsContent::hand_on_row(std::uint64_t number) {
 }
 
 void OdsContent::check_row_number(std::uint64_t number) const {
-  if (number > ODS_MAX_ROWS) {
-    error(name_.describe() + " hat mehr als " + std::to_string(ODS_MAX_ROWS) + " Zeilen");
+  if (number > MAX_SHEET_ROWS) {
+    error(name_.describe() + " hat mehr als " + std::to_string(MAX_SHEET_ROWS) + " Zeilen");
   }
 }
 
@@ -227,7 +222,7 @@ void OdsContent::start_cell(const XmlElement& element) {
       if (attribute.name == "boolean-value") attributes_.boolean_value.assign(attribute.value);
       if (attribute.name == "currency") attributes_.currency.assign(attribute.value);
       if (attribute.name == "string-value") {
-        if (attribute.value.size() > ODS_MAX_CELL_TEXT) refuse_cell("Text ist länger als 1 MiB");
+        if (attribute.value.size() > MAX_CELL_TEXT) refuse_cell(CELL_TEXT_TOO_LONG);
         attributes_.string_value.assign(attribute.value);
         attributes_.has_string_value = true;
       }
@@ -267,7 +262,7 @@ void OdsContent::start_in_cell(const XmlElement& element) {
       if (attribute.namespace_uri == TEXT && attribute.name == "c")
         count = count_of(attribute.value);
     });
-    if (count > ODS_MAX_CELL_TEXT - paragraphs_.size()) refuse_cell("Text ist länger als 1 MiB");
+    if (count > MAX_CELL_TEXT - paragraphs_.size()) refuse_cell(CELL_TEXT_TOO_LONG);
     paragraphs_.append(static_cast<std::size_t>(count), ' ');
   } else if (name == "tab") {
     append_text("\t");
@@ -279,8 +274,7 @@ void OdsContent::start_in_cell(const XmlElement& element) {
 }
 
 void OdsContent::append_text(std::string_view text) {
-  if (text.size() > ODS_MAX_CELL_TEXT - paragraphs_.size())
-    refuse_cell("Text ist länger als 1 MiB");
+  if (text.size() > MAX_CELL_TEXT - paragraphs_.size()) refuse_cell(CELL_TEXT_TOO_LONG);
   paragraphs_.append(text);
 }
 
@@ -294,8 +288,8 @@ void OdsContent::end_cell() {
   if (value_.kind == CellKind::empty) return;
   std::uint64_t end = column_;
   if (is_header_row()) {
-    if (end > ODS_MAX_COLUMNS) {
-      error(name_.describe() + " hat mehr als " + std::to_string(ODS_MAX_COLUMNS) + " Spalten");
+    if (end > MAX_SHEET_COLUMNS) {
+      error(name_.describe() + " hat mehr als " + std::to_string(MAX_SHEET_COLUMNS) + " Spalten");
     }
   } else {
     end = std::min<std::uint64_t>(end, header_width_);

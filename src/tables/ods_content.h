@@ -9,26 +9,22 @@
 #include <vector>
 
 #include "tables/ods_cell.h"
+#include "tables/package_name.h"
 #include "tables/table.h"
 #include "xml/xml_push_parser.h"
 
 namespace lastschrift {
 
-// The most rows and columns of a sheet, as the spreadsheet programs have them.
-constexpr std::uint64_t ODS_MAX_ROWS = 1'048'576;
-constexpr std::uint64_t ODS_MAX_COLUMNS = 16'384;
-// The longest text of one cell.
-constexpr std::size_t ODS_MAX_CELL_TEXT = std::size_t{1} << 20;
-
 // Reads content.xml's events: the table styles that hide a sheet, then the first table:table
 // of the spreadsheet body whose style does not, handing its rows to `visit` as table.h and
 // the sheet readers' contract say (header row first, then every row with a value within the
 // header's columns, numbered as the sheet numbers them). Done after that table's end tag.
-// Every refusal ends the run with one German line naming `file_name`. The header row carries
+// Every refusal ends the run with one German line naming the file of `package`, which must
+// outlive the reader. The header row carries
 // `records_expected` as its hint (see Row).
 class OdsContent : public XmlEventHandler {
  public:
-  OdsContent(std::string_view file_name, const RowVisitor& visit, std::size_t records_expected = 0);
+  OdsContent(const PackageName& package, const RowVisitor& visit, std::size_t records_expected = 0);
 
   void start_element(const XmlElement& element) override;
   void end_element(const XmlElement& element) override;
@@ -53,6 +49,7 @@ class OdsContent : public XmlEventHandler {
   bool in_sheet() const { return table_depth_ != 0; }
   bool is_header_row() const { return row_number_ == 1; }
 
+  const PackageName& package_;
   TableName name_;
   const RowVisitor& visit_;
   std::size_t records_expected_;

@@ -10,6 +10,7 @@
 
 #include "base/failure.h"
 #include "tables/ods_content.h"
+#include "tables/sheet_grid.h"
 #include "xml/xml_push_parser.h"
 
 namespace lastschrift {
@@ -50,9 +51,9 @@ class Manifest : public XmlEventHandler {
   bool encrypted = false;
 };
 
-Manifest parse_manifest(std::string_view text, std::string_view file_name) {
+Manifest parse_manifest(std::string_view text, const PackageName& package) {
   Manifest manifest;
-  parse_text(text, MANIFEST, file_name, manifest);
+  parse_text(text, MANIFEST, package, manifest);
   return manifest;
 }
 
@@ -65,7 +66,7 @@ std::optional<std::string> manifest_text(const PackageParts& parts) {
 // whose memory is reserved but never touched.
 std::size_t records_expected(std::uint64_t size) {
   constexpr std::uint64_t BYTES_PER_RECORD = 512;
-  return static_cast<std::size_t>(std::min<std::uint64_t>(size / BYTES_PER_RECORD, ODS_MAX_ROWS));
+  return static_cast<std::size_t>(std::min<std::uint64_t>(size / BYTES_PER_RECORD, MAX_SHEET_ROWS));
 }
 
 }  // namespace
@@ -82,22 +83,22 @@ bool looks_like_ods(const PackageParts& parts) {
   const std::optional<std::string> text = manifest_text(parts);
   if (!text) return false;
   try {
-    return is_spreadsheet_type(parse_manifest(*text, "").root_media_type);
+    return is_spreadsheet_type(parse_manifest(*text, parts.name()).root_media_type);
   } catch (const Failure&) {
     return false;  // a manifest that is no XML names no spreadsheet
   }
 }
 
-TableName read_ods(const PackageParts& parts, std::string_view file_name, const RowVisitor& visit) {
+TableName read_ods(const PackageParts& parts, const RowVisitor& visit) {
+  const PackageName& package = parts.name();
   const std::optional<std::string> text = manifest_text(parts);
-  if (text && parse_manifest(*text, file_name).encrypted) {
-    error("Tabelle " + std::string(file_name) +
+  if (text && parse_manifest(*text, package).encrypted) {
+    error(package.describe() +
           " ist mit einem Passwort geschützt; bitte in LibreOffice ohne Passwort speichern");
   }
-  OdsContent content(file_name, visit, records_expected(parts.declared_size(CONTENT)));
-  if (!parse_part(parts, CONTENT, file_name, content)) {
-    error("Tabelle " + std::string(file_name) +
-          ": Teil content.xml fehlt; die Datei ist beschädigt");
+  OdsContent content(package, visit, records_expected(parts.declared_size(CONTENT)));
+  if (!parse_part(parts, CONTENT, content)) {
+    error(package.describe_part(CONTENT) + " fehlt; die Datei ist beschädigt");
   }
   return content.sheet();
 }

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "xml/xml_errors.h"
 #include "tables/zip_archive.h"
 #include "testing/failure_of.h"
 #include "testing/memory_package.h"
+#include "xml/xml_errors.h"
 
 namespace lastschrift {
 namespace {
@@ -50,7 +50,7 @@ std::string text_cell(const std::string& text) {
 }
 
 MemoryPackage package_of(const std::string& content_xml) {
-  MemoryPackage package;
+  MemoryPackage package("x.ods");
   package.put("mimetype", MIMETYPE);
   package.put("content.xml", content_xml);
   return package;
@@ -94,7 +94,7 @@ struct Read {
 
 Read read(const PackageParts& parts) {
   Read result;
-  result.name = read_ods(parts, "x.ods", [&](const Row& r) {
+  result.name = read_ods(parts, [&](const Row& r) {
     result.rows += std::to_string(r.number) + ":";
     for (std::size_t i = 0; i < r.cells.size(); ++i) {
       result.rows += (i == 0 ? " " : "|") + shown(r.cells[i]);
@@ -318,7 +318,7 @@ TEST(OdsReader, TheHeaderRowExpectsRecordsByTheSizeOfTheContent) {
     const std::string xml = content(sheet("S", row(text_cell("A")) + row(text_cell("b"))) + "<!--" +
                                     std::string(filler, ' ') + "-->");
     std::vector<std::size_t> hints;
-    read_ods(package_of(xml), "x.ods", [&](const Row& r) { hints.push_back(r.records_expected); });
+    read_ods(package_of(xml), [&](const Row& r) { hints.push_back(r.records_expected); });
     EXPECT_EQ(hints, (std::vector<std::size_t>{xml.size() / 512, 0})) << filler;
   }
 }
@@ -329,7 +329,7 @@ TEST(OdsReader, StopsAtTheLastRowASheetCanHave) {
       "<table:table-row table:number-rows-repeated=\"3\">" + text_cell("x") + "</table:table-row>";
   std::vector<std::size_t> numbers;
   const std::string message = failure_of([&] {
-    read_ods(package_of(content(sheet("S", rows))), "x.ods",
+    read_ods(package_of(content(sheet("S", rows))),
              [&](const Row& r) { numbers.push_back(r.number); });
   });
   EXPECT_EQ(message, "Tabelle x.ods, Blatt „S“ hat mehr als 1048576 Zeilen");
@@ -484,7 +484,7 @@ TEST(OdsReader, LetsAFailureOfTheVisitorThroughUnchanged) {
   const std::string rows = row(text_cell("A")) + row(text_cell("1")) + row(text_cell("2"));
   int visited = 0;
   EXPECT_EQ(failure_of([&] {
-              read_ods(package_of(content(sheet("S", rows))), "x.ods", [&](const Row& r) {
+              read_ods(package_of(content(sheet("S", rows))), [&](const Row& r) {
                 ++visited;
                 if (r.number == 2) error("Ungültige IBAN in Zeile 2");
               });
@@ -518,7 +518,7 @@ TEST(OdsReader, RecognisesASpreadsheetByItsMediaType) {
       {nullptr, "", false},
   };
   for (const auto& c : cases) {
-    MemoryPackage package;
+    MemoryPackage package("x.ods");
     if (c.mimetype != nullptr) package.put("mimetype", c.mimetype);
     if (!c.manifest.empty()) package.put("META-INF/manifest.xml", c.manifest);
     EXPECT_EQ(looks_like_ods(package), c.expected)
@@ -534,7 +534,7 @@ std::string testdata(const std::string& path) {
 }
 
 MemoryPackage libreoffice_package(const std::string& name) {
-  MemoryPackage package;
+  MemoryPackage package("x.ods");
   for (const char* part : {"mimetype", "META-INF/manifest.xml", "content.xml"}) {
     package.put(part, testdata(name + ".ods.d/" + part));
   }

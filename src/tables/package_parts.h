@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "tables/package_name.h"
 #include "xml/xml_push_parser.h"
 
 namespace lastschrift {
@@ -18,7 +20,11 @@ using PieceConsumer = std::function<void(std::string_view piece)>;
 
 class PackageParts {
  public:
+  explicit PackageParts(PackageName name) : name_(std::move(name)) {}
   virtual ~PackageParts() = default;
+
+  // The spreadsheet file the parts belong to, as every failure line about them names it.
+  const PackageName& name() const { return name_; }
 
   // True when the package holds a part of exactly this name ("xl/workbook.xml").
   virtual bool has(std::string_view name) const = 0;
@@ -34,10 +40,13 @@ class PackageParts {
   // Hands the part `name` to `consume` piece by piece as it is unpacked, so that a large
   // part is never held whole; false when there is none. Ends the run when it is damaged.
   virtual bool stream(std::string_view name, const PieceConsumer& consume) const = 0;
+
+ private:
+  PackageName name_;
 };
 
-// Streams the part `part` of `parts` through `handler`; false when the package has no such part.
-bool parse_part(const PackageParts& parts, std::string_view part, std::string_view file_name,
-                XmlEventHandler& handler);
+// Streams the part `part` of `parts` through `handler`; false when the package has no such
+// part. A part that is not well-formed XML or holds a DTD ends the run with a line naming it.
+bool parse_part(const PackageParts& parts, std::string_view part, XmlEventHandler& handler);
 
 }  // namespace lastschrift

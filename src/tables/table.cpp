@@ -3,9 +3,13 @@
 
 namespace lastschrift {
 
+std::string describe_spreadsheet(std::string_view file) {
+  return "Tabelle " + std::string(file);
+}
+
 std::string TableName::describe() const {
   if (sheet.empty()) return "CSV-Datei " + file;
-  return "Tabelle " + file + ", Blatt „" + sheet + "“";
+  return describe_spreadsheet(file) + ", Blatt „" + sheet + "“";
 }
 
 std::string TableName::describe_row(std::size_t row) const {

@@ -36,6 +36,9 @@ struct Cell {
   std::string_view currency;  // for CellKind::currency: "EUR", "€", "USD", "$" …
 };
 
+// "Tabelle {file}": a spreadsheet file as messages name it as a whole.
+std::string describe_spreadsheet(std::string_view file);
+
 // Where a table comes from and how messages name a place in it.
 struct TableName {
   std::string file;   // the path as configured

@@ -20,8 +20,8 @@ constexpr std::string_view OLE_SIGNATURE = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 TableName read_spreadsheet(std::string_view bytes, std::string_view file_name,
                            const RowVisitor& visit) {
   const ZipArchive archive(bytes, std::string(file_name));
-  if (looks_like_ods(archive)) return read_ods(archive, file_name, visit);
-  if (looks_like_xlsx(archive)) return read_xlsx(archive, file_name, visit);
+  if (looks_like_ods(archive)) return read_ods(archive, visit);
+  if (looks_like_xlsx(archive)) return read_xlsx(archive, visit);
   error("Datei " + std::string(file_name) +
         " ist ein ZIP-Archiv, aber keine Tabelle (.xlsx oder .ods), etwa ein Word-Dokument; "
         "bitte unter CSV_FILE die Tabelle mit den Mitgliedern angeben");
@@ -37,7 +37,7 @@ TableName read_table_file(const std::string& path, const RowVisitor& visit) {
 
 TableName read_table(std::string bytes, std::string_view file_name, const RowVisitor& visit) {
   if (std::string_view(bytes).starts_with(OLE_SIGNATURE)) {
-    error("Tabelle " + std::string(file_name) +
+    error(describe_spreadsheet(file_name) +
           " ist eine alte Excel-Datei (.xls) oder mit einem Kennwort geschützt; bitte in Excel "
           "ohne Kennwort als „Excel-Arbeitsmappe (*.xlsx)“ speichern");
   }

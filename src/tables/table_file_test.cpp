@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "xml/xml_library.h"
 #include "testing/failure_of.h"
 #include "testing/zip_builder.h"
+#include "xml/xml_library.h"
 
 namespace lastschrift {
 namespace {

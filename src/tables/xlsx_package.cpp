@@ -72,13 +72,12 @@ std::string relationships_part_of(std::string_view source) {
   return std::string(folder) + "_rels/" + std::string(name) + ".rels";
 }
 
-std::vector<Relationship> relationships_of(const PackageParts& parts, std::string_view source,
-                                           std::string_view file_name) {
+std::vector<Relationship> relationships_of(const PackageParts& parts, std::string_view source) {
   const std::string part = relationships_part_of(source);
   std::vector<Relationship> found;
   if (const auto xml = parts.read(part, max_small_part)) {
     RelationshipsReader reader(source, found);
-    parse_text(*xml, part, file_name, reader);
+    parse_text(*xml, part, parts.name(), reader);
   }
   return found;
 }
@@ -184,31 +183,30 @@ std::string resolve_target(std::string_view source, std::string_view target) {
   return path;
 }
 
-std::optional<std::string> office_document_part(std::string_view xml, std::string_view file_name) {
+std::optional<std::string> office_document_part(std::string_view xml, const PackageName& package) {
   std::vector<Relationship> relationships;
   RelationshipsReader reader("", relationships);
-  parse_text(xml, package_relationships_part, file_name, reader);
+  parse_text(xml, package_relationships_part, package, reader);
   const Relationship* office_document = first_of_type(relationships, "officeDocument");
   if (office_document == nullptr) return std::nullopt;
   return office_document->part;
 }
 
-bool is_workbook_xml(std::string_view xml, std::string_view part, std::string_view file_name) {
+bool is_workbook_xml(std::string_view xml, std::string_view part, const PackageName& package) {
   RootReader reader;
-  parse_text(xml, part, file_name, reader);
+  parse_text(xml, part, package, reader);
   return reader.is_workbook();
 }
 
-XlsxWorkbook read_workbook(const PackageParts& parts, std::string_view part,
-                           std::string_view file_name) {
-  const std::string file(file_name);
+XlsxWorkbook read_workbook(const PackageParts& parts, std::string_view part) {
+  const PackageName& package = parts.name();
   const std::optional<std::string> xml = parts.read(part, max_small_part);
-  if (!xml) error("Tabelle " + file + " ist beschädigt: Teil " + std::string(part) + " fehlt");
+  if (!xml) error(package.missing_part(part));
   XlsxWorkbook workbook;
   WorkbookReader reader(workbook);
-  parse_text(*xml, part, file_name, reader);
+  parse_text(*xml, part, package, reader);
 
-  const std::vector<Relationship> relationships = relationships_of(parts, part, file_name);
+  const std::vector<Relationship> relationships = relationships_of(parts, part);
   if (const Relationship* strings = first_of_type(relationships, "sharedStrings")) {
     workbook.shared_strings_part = strings->part;
   }
@@ -219,18 +217,18 @@ XlsxWorkbook read_workbook(const PackageParts& parts, std::string_view part,
     if (!sheet.visible) continue;
     const Relationship* target = relationship_with_id(relationships, sheet.relationship_id);
     if (target == nullptr) {
-      error("Tabelle " + file + " ist beschädigt: das Blatt „" + sheet.name + "“ hat keinen Teil");
+      error(package.describe() + " ist beschädigt: das Blatt „" + sheet.name + "“ hat keinen Teil");
     }
     if (!is_relationship_type(target->type, "worksheet")) continue;
     if (!parts.has(target->part)) {
-      error("Tabelle " + file + " ist beschädigt: Teil " + target->part + " des Blatts „" +
+      error(package.describe() + " ist beschädigt: Teil " + target->part + " des Blatts „" +
             sheet.name + "“ fehlt");
     }
     workbook.sheet_name = sheet.name;
     workbook.sheet_part = target->part;
     return workbook;
   }
-  error("Tabelle " + file + " hat kein sichtbares Blatt");
+  error(package.no_visible_sheet());
 }
 
 }  // namespace lastschrift

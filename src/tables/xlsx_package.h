@@ -19,12 +19,14 @@ inline constexpr std::size_t max_small_part = std::size_t{16} << 20;
 inline constexpr std::string_view package_relationships_part = "_rels/.rels";
 
 // The part named by the officeDocument relationship (transitional or strict) of the package
-// relationships `xml`, or nullopt when there is none. Ends the run when `xml` is malformed.
-std::optional<std::string> office_document_part(std::string_view xml, std::string_view file_name);
+// relationships `xml` of `package`, or nullopt when there is none. Ends the run when `xml` is
+// malformed.
+std::optional<std::string> office_document_part(std::string_view xml, const PackageName& package);
 
-// True when the root element of the part `xml`, named `part`, is a SpreadsheetML workbook
-// (transitional or strict). Ends the run when `xml` is malformed before its root element.
-bool is_workbook_xml(std::string_view xml, std::string_view part, std::string_view file_name);
+// True when the root element of the part `xml`, named `part`, of `package` is a SpreadsheetML
+// workbook (transitional or strict). Ends the run when `xml` is malformed before its root
+// element.
+bool is_workbook_xml(std::string_view xml, std::string_view part, const PackageName& package);
 
 // What the reader of the first visible worksheet needs from the workbook.
 struct XlsxWorkbook {
@@ -38,8 +40,7 @@ struct XlsxWorkbook {
 
 // Reads the workbook part `part` and its relationships. Ends the run when the workbook has no
 // visible worksheet ("Tabelle {file} hat kein sichtbares Blatt") or a needed part is missing.
-XlsxWorkbook read_workbook(const PackageParts& parts, std::string_view part,
-                           std::string_view file_name);
+XlsxWorkbook read_workbook(const PackageParts& parts, std::string_view part);
 
 // The part that `target` names, relative to the folder of the part `source` (empty: the
 // package root) or absolute with a leading '/', with "." and ".." resolved.

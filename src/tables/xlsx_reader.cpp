@@ -15,14 +15,14 @@ namespace lastschrift {
 namespace {
 
 // The workbook part, or nullopt when the package leads to none.
-std::optional<std::string> workbook_part(const PackageParts& parts, std::string_view file_name) {
+std::optional<std::string> workbook_part(const PackageParts& parts) {
   const std::optional<std::string> relationships =
       parts.read(package_relationships_part, max_small_part);
   if (!relationships) return std::nullopt;
-  std::optional<std::string> part = office_document_part(*relationships, file_name);
+  std::optional<std::string> part = office_document_part(*relationships, parts.name());
   if (!part) return std::nullopt;
   const std::optional<std::string> workbook = parts.read(*part, max_small_part);
-  if (!workbook || !is_workbook_xml(*workbook, *part, file_name)) return std::nullopt;
+  if (!workbook || !is_workbook_xml(*workbook, *part, parts.name())) return std::nullopt;
   return part;
 }
 
@@ -36,7 +36,7 @@ bool looks_like_xlsx(const PackageParts& parts) {
   if (!relationships) return false;
   std::optional<std::string> part;
   try {
-    part = office_document_part(*relationships, "");
+    part = office_document_part(*relationships, parts.name());
   } catch (const Failure&) {
     return false;
   }
@@ -44,22 +44,19 @@ bool looks_like_xlsx(const PackageParts& parts) {
   const std::optional<std::string> workbook = parts.read(*part, max_small_part);
   if (!workbook) return false;
   try {
-    return is_workbook_xml(*workbook, *part, "");
+    return is_workbook_xml(*workbook, *part, parts.name());
   } catch (const Failure&) {
     return false;
   }
 }
 
-TableName read_xlsx(const PackageParts& parts, std::string_view file_name,
-                    const RowVisitor& visit) {
-  const std::optional<std::string> part = workbook_part(parts, file_name);
-  if (!part) {
-    error("Tabelle " + std::string(file_name) + " ist keine Excel-Arbeitsmappe");
-  }
-  const XlsxWorkbook workbook = read_workbook(parts, *part, file_name);
-  const SharedStrings strings = SharedStrings::read(parts, workbook.shared_strings_part, file_name);
-  const CellFormats formats = CellFormats::read(parts, workbook.styles_part, file_name);
-  TableName table{std::string(file_name), workbook.sheet_name};
+TableName read_xlsx(const PackageParts& parts, const RowVisitor& visit) {
+  const std::optional<std::string> part = workbook_part(parts);
+  if (!part) error(parts.name().describe() + " ist keine Excel-Arbeitsmappe");
+  const XlsxWorkbook workbook = read_workbook(parts, *part);
+  const SharedStrings strings = SharedStrings::read(parts, workbook.shared_strings_part);
+  const CellFormats formats = CellFormats::read(parts, workbook.styles_part);
+  TableName table = parts.name().sheet(workbook.sheet_name);
   read_xlsx_sheet(parts, workbook, strings, formats, table, visit);
   return table;
 }

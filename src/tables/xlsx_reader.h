@@ -16,10 +16,10 @@ bool looks_like_xlsx(const PackageParts& parts);
 
 // Reads the first visible worksheet of the workbook in `parts` and hands `visit` its header
 // row (row 1) and every later row with a value within the header's columns, numbered as the
-// sheet numbers them. `file_name` names the file in messages. Ends the run, with one German
-// line, when the workbook has no visible worksheet, the sheet has no header, a part is
+// sheet numbers them. Ends the run, with one German line naming the package's file
+// (and sheet), when the workbook has no visible worksheet, the sheet has no header, a part is
 // malformed or holds a DTD, a row or cell lies beyond the sheet's bounds, or a cell cannot
 // be read. Returns the file and the sheet's name.
-TableName read_xlsx(const PackageParts& parts, std::string_view file_name, const RowVisitor& visit);
+TableName read_xlsx(const PackageParts& parts, const RowVisitor& visit);
 
 }  // namespace lastschrift

@@ -74,7 +74,7 @@ struct Workbook {
       "<si><t>a_x000D_b&#13;&#10;c</t></si>";
 
   MemoryPackage package() const {
-    MemoryPackage package;
+    MemoryPackage package("mitglieder.xlsx");
     package.put("_rels/.rels",
                 relationships(relationship("rId1", "officeDocument", "xl/workbook.xml")));
     package.put("xl/workbook.xml", std::string("<workbook xmlns=\"") + main_namespace +
@@ -130,7 +130,7 @@ struct Read {
 
 Read read(const PackageParts& parts) {
   Read result;
-  result.table = read_xlsx(parts, "mitglieder.xlsx", [&](const Row& row) {
+  result.table = read_xlsx(parts, [&](const Row& row) {
     std::string line = std::to_string(row.number) + ":";
     for (std::size_t column = 0; column < row.cells.size(); ++column) {
       line += (column == 0 ? " " : " | ") + shown(row.cells[column]);
@@ -259,8 +259,7 @@ TEST(XlsxReaderTest, TheHeaderRowExpectsTheRecordsOfTheDeclaredRange) {
                      "<sheetData>" + header_row +
                      "<row r=\"2\"><c><v>1</v></c></row></sheetData></worksheet>";
     std::vector<std::size_t> hints;
-    read_xlsx(workbook.package(), "mitglieder.xlsx",
-              [&](const Row& row) { hints.push_back(row.records_expected); });
+    read_xlsx(workbook.package(), [&](const Row& row) { hints.push_back(row.records_expected); });
     EXPECT_EQ(hints, (std::vector<std::size_t>{c.expected, 0})) << c.dimension;
   }
 }
@@ -317,7 +316,7 @@ TEST(XlsxReaderTest, ReadsStrictWorkbooks) {
     return "<Relationship Id=\"" + id + "\" Type=\"" + strict_relationships + "/" + kind +
            "\" Target=\"" + target + "\"/>";
   };
-  MemoryPackage package;
+  MemoryPackage package("mitglieder.xlsx");
   package.put("_rels/.rels", relationships(strict_relationship("r", "officeDocument", "/wb.xml")));
   package.put("wb.xml",
               "<x:workbook xmlns:x=\"" + strict_main + "\" xmlns:r=\"" + strict_relationships +
@@ -523,7 +522,7 @@ TEST(XlsxReaderTest, RefusesMalformedXmlWithLibxml2sReasonAndLine) {
 TEST(XlsxReaderTest, TellsWorkbooksFromOtherPackages) {
   EXPECT_TRUE(looks_like_xlsx(Workbook().package()));
 
-  MemoryPackage docx;
+  MemoryPackage docx("mitglieder.docx");
   docx.put("_rels/.rels",
            relationships(relationship("rId1", "officeDocument", "word/document.xml")));
   docx.put(
@@ -588,7 +587,7 @@ TEST(XlsxReaderTest, ReadsTheFilesOfRealWriters) {
       {"openpyxl-write-only", &openpyxl},
       {"xlsxwriter", &xlsxwriter}};
   for (const auto& [name, expected] : files) {
-    MemoryPackage package = unpacked_package(testdata(name));
+    MemoryPackage package = unpacked_package(testdata(name), "mitglieder.xlsx");
     EXPECT_TRUE(looks_like_xlsx(package)) << name;
     for (std::size_t piece : {std::size_t{5}, std::size_t{1} << 16}) {
       package.set_piece_size(piece);

@@ -11,18 +11,16 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "tables/sheet_grid.h"
 #include "tables/stored_number.h"
 #include "xml/xml_push_parser.h"
 
 namespace lastschrift {
 namespace {
 
-constexpr std::size_t max_rows = 1048576;
-constexpr std::size_t max_columns = 16384;
-constexpr std::size_t max_text = std::size_t{1} << 20;
 // Escapes only shrink a text, by at most seven bytes to one, so a raw text beyond this can
-// never decode to one of max_text.
-constexpr std::size_t max_raw_text = 8 * max_text;
+// never decode to one of MAX_CELL_TEXT.
+constexpr std::size_t MAX_RAW_TEXT = 8 * MAX_CELL_TEXT;
 
 enum class CellType { number, shared, inline_text, formula_text, boolean, error, date, unknown };
 
@@ -37,12 +35,9 @@ CellType type_of(std::optional<std::string_view> t) {
   return CellType::unknown;
 }
 
-std::string column_letters(std::size_t column) {
-  std::string letters;
-  for (std::size_t rest = column + 1; rest > 0; rest = (rest - 1) / 26) {
-    letters.insert(letters.begin(), static_cast<char>('A' + (rest - 1) % 26));
-  }
-  return letters;
+// How a cell beyond the sheet's last column is refused, after the cell's reference.
+std::string beyond_last_column() {
+  return " liegt jenseits der letzten Spalte " + column_name(MAX_SHEET_COLUMNS - 1);
 }
 
 // A value from the file as a message shows it: at most 40 bytes.
@@ -209,7 +204,7 @@ void SheetReader::characters(std::string_view text) {
 }
 
 void SheetReader::append(std::string& buffer, std::string_view text) {
-  if (buffer.size() + text.size() > max_raw_text) fail_in_cell("Text ist länger als 1 MiB");
+  if (buffer.size() + text.size() > MAX_RAW_TEXT) fail_in_cell(CELL_TEXT_TOO_LONG);
   buffer.append(text);
 }
 
@@ -221,7 +216,7 @@ std::size_t SheetReader::records_in(std::optional<std::string_view> dimension) {
   const auto rows =
       decimal_of(last.substr(std::min(last.size(), last.find_first_of("0123456789"))));
   if (!rows || *rows < 2) return 0;
-  return std::min(*rows, max_rows) - 1;
+  return std::min(*rows, MAX_SHEET_ROWS) - 1;
 }
 
 void SheetReader::start_row(const XmlElement& element) {
@@ -233,14 +228,14 @@ void SheetReader::start_row(const XmlElement& element) {
       error(table_.describe() + ": Zeilennummer " + shown(*r) + " ist ungültig");
     }
     // A number of more than 12 digits lies beyond the last row, too.
-    row_number_ = number.value_or(max_rows + 1);
+    row_number_ = number.value_or(MAX_SHEET_ROWS + 1);
   } else {
     row_number_ = previous_row_ + 1;
   }
-  if (row_number_ > max_rows) {
+  if (row_number_ > MAX_SHEET_ROWS) {
     const auto r = element.attribute("r");
     error(table_.describe() + ": Zeile " + (r ? shown(*r) : std::to_string(row_number_)) +
-          " liegt jenseits der letzten Zeile 1048576");
+          " liegt jenseits der letzten Zeile " + std::to_string(MAX_SHEET_ROWS));
   }
   if (row_number_ <= previous_row_) {
     error(table_.describe() + ": Zeile " + std::to_string(row_number_) + " steht nach Zeile " +
@@ -257,7 +252,7 @@ std::size_t SheetReader::column_of(std::string_view reference) const {
   std::size_t letters = 0;
   std::size_t column = 0;
   while (letters < reference.size() && reference[letters] >= 'A' && reference[letters] <= 'Z') {
-    if (column <= max_columns)
+    if (column <= MAX_SHEET_COLUMNS)
       column = column * 26 + static_cast<std::size_t>(reference[letters] - 'A' + 1);
     ++letters;
   }
@@ -265,9 +260,7 @@ std::size_t SheetReader::column_of(std::string_view reference) const {
   if (letters == 0 || !row) {
     fail_in_row("Zellbezug " + shown(reference) + " ist ungültig");
   }
-  if (column > max_columns) {
-    fail_in_row("Zelle " + shown(reference) + " liegt jenseits der letzten Spalte XFD");
-  }
+  if (column > MAX_SHEET_COLUMNS) fail_in_row("Zelle " + shown(reference) + beyond_last_column());
   if (*row != row_number_) {
     fail_in_row("Zelle " + shown(reference) + " gehört nicht in diese Zeile");
   }
@@ -278,13 +271,13 @@ void SheetReader::start_cell(const XmlElement& element) {
   cell_depth_ = depth_;
   const auto reference = element.attribute("r");
   const std::size_t column = reference ? column_of(*reference) : next_column_;
-  if (column >= max_columns) {
-    fail_in_row("Zelle " + column_letters(column) + std::to_string(row_number_) +
-                " liegt jenseits der letzten Spalte XFD");
+  if (column >= MAX_SHEET_COLUMNS) {
+    fail_in_row("Zelle " + column_name(column) + std::to_string(row_number_) +
+                beyond_last_column());
   }
   if (column < next_column_) {
-    fail_in_row("Zelle " + column_letters(column) + std::to_string(row_number_) +
-                " steht nach Spalte " + column_letters(next_column_ - 1) +
+    fail_in_row("Zelle " + column_name(column) + std::to_string(row_number_) +
+                " steht nach Spalte " + column_name(next_column_ - 1) +
                 "; die Tabelle ist beschädigt");
   }
   next_column_ = column + 1;
@@ -308,7 +301,7 @@ void SheetReader::put_row_text(PendingCell& cell, std::string_view text) {
 
 void SheetReader::set_text(PendingCell& cell, std::string& raw) {
   decode_xlsx_text(raw);
-  if (raw.size() > max_text) fail_in_cell("Text ist länger als 1 MiB");
+  if (raw.size() > MAX_CELL_TEXT) fail_in_cell(CELL_TEXT_TOO_LONG);
   if (raw.empty()) return;
   cell.kind = CellKind::text;
   put_row_text(cell, raw);
@@ -359,7 +352,7 @@ void SheetReader::end_cell() {
       const auto index = decimal_of(value_);
       const auto text = index ? strings_.at(*index) : std::nullopt;
       if (!text) fail_in_cell("der geteilte Text Nummer " + shown(value_) + " fehlt");
-      if (text->size() > max_text) fail_in_cell("Text ist länger als 1 MiB");
+      if (text->size() > MAX_CELL_TEXT) fail_in_cell(CELL_TEXT_TOO_LONG);
       if (text->empty()) break;
       cell.kind = CellKind::text;
       cell.stable = text->data();
@@ -424,7 +417,7 @@ void SheetReader::fail_in_row(const std::string& what) const {
 }
 
 void SheetReader::fail_in_cell(const std::string& what) const {
-  error(table_.describe_cell(row_number_, column_letters(column_)) + ": " + what);
+  error(table_.describe_cell(row_number_, column_name(column_)) + ": " + what);
 }
 
 }  // namespace
@@ -433,8 +426,8 @@ void read_xlsx_sheet(const PackageParts& parts, const XlsxWorkbook& workbook,
                      const SharedStrings& strings, const CellFormats& formats,
                      const TableName& table, const RowVisitor& visit) {
   SheetReader reader(workbook, strings, formats, table, visit);
-  if (!parse_part(parts, workbook.sheet_part, table.file, reader)) {
-    error("Tabelle " + table.file + " ist beschädigt: Teil " + workbook.sheet_part + " fehlt");
+  if (!parse_part(parts, workbook.sheet_part, reader)) {
+    error(parts.name().missing_part(workbook.sheet_part));
   }
   reader.finish();
 }

@@ -110,8 +110,8 @@ void decode_xlsx_text(std::string& text, std::size_t from) {
 // <r>, but not from its phonetic runs <rPh>.
 class SharedStringsBuilder : public XmlEventHandler {
  public:
-  SharedStringsBuilder(SharedStrings& table, std::string_view part, std::string_view file_name)
-      : table_(table), part_(part), file_name_(file_name) {}
+  SharedStringsBuilder(SharedStrings& table, std::string_view part, const PackageName& package)
+      : table_(table), part_(part), package_(package) {}
 
   void start_element(const XmlElement& element) override {
     ++depth_;
@@ -137,7 +137,7 @@ class SharedStringsBuilder : public XmlEventHandler {
   void characters(std::string_view text) override {
     if (!in_text_) return;
     if (table_.text_.size() + text.size() > max_shared_text) {
-      error("Tabelle " + file_name_ + ": die Texte in Teil " + part_ +
+      error(package_.describe() + ": die Texte in Teil " + part_ +
             " sind zusammen länger als 256 MiB");
     }
     table_.text_.append(text);
@@ -146,7 +146,7 @@ class SharedStringsBuilder : public XmlEventHandler {
  private:
   void finish_item() {
     if (table_.ends_.size() == max_shared_strings) {
-      error("Tabelle " + file_name_ + ": Teil " + part_ + " hat mehr als 16777216 Texte");
+      error(package_.describe_part(part_) + " hat mehr als 16777216 Texte");
     }
     decode_xlsx_text(table_.text_, start_);
     table_.ends_.push_back(table_.text_.size());
@@ -155,7 +155,7 @@ class SharedStringsBuilder : public XmlEventHandler {
 
   SharedStrings& table_;
   std::string part_;
-  std::string file_name_;
+  const PackageName& package_;
   int depth_ = 0;
   int item_depth_ = 0;
   int phonetic_depth_ = 0;
@@ -163,8 +163,7 @@ class SharedStringsBuilder : public XmlEventHandler {
   std::size_t start_ = 0;
 };
 
-SharedStrings SharedStrings::read(const PackageParts& parts, std::string_view part,
-                                  std::string_view file_name) {
+SharedStrings SharedStrings::read(const PackageParts& parts, std::string_view part) {
   SharedStrings table;
   if (part.empty()) return table;
   // The texts are never longer than the part that holds them, so they take their memory
@@ -173,8 +172,8 @@ SharedStrings SharedStrings::read(const PackageParts& parts, std::string_view pa
   table.text_.reserve(static_cast<std::size_t>(size));
   prefer_huge_pages(table.text_.data(), table.text_.capacity());
   table.ends_.reserve(static_cast<std::size_t>(size / TYPICAL_BYTES_PER_TEXT));
-  SharedStringsBuilder builder(table, part, file_name);
-  parse_part(parts, part, file_name, builder);
+  SharedStringsBuilder builder(table, part, parts.name());
+  parse_part(parts, part, builder);
   return table;
 }
 

@@ -27,8 +27,7 @@ class SharedStrings {
  public:
   // Reads the part `part` of `parts` (an empty table when there is none). Ends the run when
   // it is malformed, or holds more than 16,777,216 texts or more than 256 MiB of them.
-  static SharedStrings read(const PackageParts& parts, std::string_view part,
-                            std::string_view file_name);
+  static SharedStrings read(const PackageParts& parts, std::string_view part);
 
   // The text number `index`, or nullopt when there is none.
   std::optional<std::string_view> at(std::size_t index) const;

@@ -228,14 +228,13 @@ NumberFormat builtin_format(unsigned long id) {
   return {CellKind::number, ""};
 }
 
-CellFormats CellFormats::read(const PackageParts& parts, std::string_view part,
-                              std::string_view file_name) {
+CellFormats CellFormats::read(const PackageParts& parts, std::string_view part) {
   CellFormats formats;
   if (part.empty()) return formats;
   const std::optional<std::string> xml = parts.read(part, max_small_part);
   if (!xml) return formats;
   StylesReader reader(formats.formats_);
-  parse_text(*xml, part, file_name, reader);
+  parse_text(*xml, part, parts.name(), reader);
   reader.finish();
   return formats;
 }

@@ -34,8 +34,7 @@ NumberFormat builtin_format(unsigned long id);
 class CellFormats {
  public:
   // Reads the part `part` of `parts`, whole (no styles when `part` is empty or missing).
-  static CellFormats read(const PackageParts& parts, std::string_view part,
-                          std::string_view file_name);
+  static CellFormats read(const PackageParts& parts, std::string_view part);
 
   // The format of the style `index`; a plain number for a style the workbook lacks.
   const NumberFormat& of(std::size_t index) const;

@@ -81,13 +81,13 @@ bool looks_like_zip(std::string_view bytes) {
 }
 
 ZipArchive::ZipArchive(std::string_view bytes, std::string file)
-    : bytes_(bytes), file_(std::move(file)) {
+    : PackageParts(PackageName(std::move(file))), bytes_(bytes) {
   read_directory();
   check_local_headers();
 }
 
 void ZipArchive::damaged(const std::string& reason) const {
-  error("Tabelle " + file_ + " ist beschädigt oder unvollständig: " + reason);
+  error(name().describe() + " ist beschädigt oder unvollständig: " + reason);
 }
 
 void ZipArchive::read_directory() {
@@ -102,14 +102,14 @@ void ZipArchive::read_directory() {
   if ((*end >= ZIP64_LOCATOR_SIZE &&
        has_signature(bytes_, *end - ZIP64_LOCATOR_SIZE, ZIP64_LOCATOR_SIGNATURE)) ||
       count == 0xFFFF || directory_size == 0xFFFFFFFF || directory_offset == 0xFFFFFFFF) {
-    error("Tabelle " + file_ + " ist ein ZIP64-Archiv; dieses Format wird nicht unterstützt");
+    error(name().describe() + " ist ein ZIP64-Archiv; dieses Format wird nicht unterstützt");
   }
   if (disk != 0 || directory_disk != 0 || disk_entries != count) {
-    error("Tabelle " + file_ +
+    error(name().describe() +
           " ist ein auf mehrere Dateien verteiltes ZIP-Archiv; das wird nicht unterstützt");
   }
   if (count > MAX_ENTRIES) {
-    error("Tabelle " + file_ + " hat mehr als " + std::to_string(MAX_ENTRIES) +
+    error(name().describe() + " hat mehr als " + std::to_string(MAX_ENTRIES) +
           " Einträge (Grenze für Tabellendateien)");
   }
   if (directory_offset > *end || *end - directory_offset < directory_size) {
@@ -139,19 +139,18 @@ void ZipArchive::read_directory() {
     entry.header_offset = u32(bytes_, at + 42);
     if (entry.compressed_size == 0xFFFFFFFF || entry.size == 0xFFFFFFFF ||
         entry.header_offset == 0xFFFFFFFF || start_disk == 0xFFFF) {
-      error("Tabelle " + file_ + " ist ein ZIP64-Archiv; dieses Format wird nicht unterstützt");
+      error(name().describe() + " ist ein ZIP64-Archiv; dieses Format wird nicht unterstützt");
     }
     if (start_disk != 0) {
-      error("Tabelle " + file_ +
+      error(name().describe() +
             " ist ein auf mehrere Dateien verteiltes ZIP-Archiv; das wird nicht unterstützt");
     }
     if ((flags & FLAG_ENCRYPTED) != 0) {
-      error("Tabelle " + file_ + " ist verschlüsselt (Eintrag " + entry.name +
+      error(name().describe() + " ist verschlüsselt (Eintrag " + entry.name +
             "); bitte ohne Kennwort speichern");
     }
     if (entry.method != METHOD_STORED && entry.method != METHOD_DEFLATE) {
-      error("Tabelle " + file_ +
-            " ist mit einem nicht unterstützten Verfahren gepackt (Verfahren " +
+      error(name().describe() + " ist mit einem nicht unterstützten Verfahren gepackt (Verfahren " +
             std::to_string(entry.method) + ", Eintrag " + entry.name + ")");
     }
     if (entry.method == METHOD_STORED && entry.compressed_size != entry.size) {
@@ -237,7 +236,7 @@ std::optional<std::string> ZipArchive::read(std::string_view name, std::size_t l
   const Entry* entry = find(name);
   if (entry == nullptr) return std::nullopt;
   const auto too_large = [&] {
-    error("Tabelle " + file_ + " ist zu groß: " + entry->name + " ist entpackt größer als " +
+    error(this->name().describe() + " ist zu groß: " + entry->name + " ist entpackt größer als " +
           describe_size(limit));
   };
   if (entry->size > limit) too_large();
@@ -256,7 +255,7 @@ bool ZipArchive::stream(std::string_view name, const PieceConsumer& consume) con
   const Entry* entry = find(name);
   if (entry == nullptr) return false;
   if (entry->size > MAX_PART_SIZE) {
-    error("Tabelle " + file_ + " ist zu groß: " + entry->name + " ist entpackt größer als " +
+    error(this->name().describe() + " ist zu groß: " + entry->name + " ist entpackt größer als " +
           describe_size(MAX_PART_SIZE));
   }
   if (total_inflated_ + entry->size > MAX_TOTAL_SIZE) total_too_large();
@@ -280,7 +279,7 @@ void ZipArchive::count_inflated(const Entry& entry, std::uint64_t inflated,
 }
 
 void ZipArchive::total_too_large() const {
-  error("Tabelle " + file_ + " ist zu groß: entpackt mehr als " + describe_size(MAX_TOTAL_SIZE) +
+  error(name().describe() + " ist zu groß: entpackt mehr als " + describe_size(MAX_TOTAL_SIZE) +
         " insgesamt");
 }
 
@@ -349,9 +348,8 @@ void ZipArchive::inflate_entry(const Entry& entry, const PieceConsumer& consume)
     count_inflated(entry, inflated, produced);
     const std::uint64_t consumed = entry.compressed_size - stream.avail_in;
     if (inflated > RATIO_GRACE_SIZE && consumed * MAX_EXPANSION < inflated) {
-      error("Tabelle " + file_ + " wird nicht entpackt: " + entry.name +
-            " wäre entpackt mehr als " + std::to_string(MAX_EXPANSION) +
-            "-mal so groß wie gepackt (Schutz vor ZIP-Bomben)");
+      error(name().describe() + " wird nicht entpackt: " + entry.name + " wäre entpackt mehr als " +
+            std::to_string(MAX_EXPANSION) + "-mal so groß wie gepackt (Schutz vor ZIP-Bomben)");
     }
     crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(produced));
     if (produced > 0) consume(std::string_view(buffer.data(), produced));

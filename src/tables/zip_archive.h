@@ -77,7 +77,6 @@ class ZipArchive : public PackageParts {
   [[noreturn]] void total_too_large() const;
 
   std::string_view bytes_;
-  std::string file_;
   std::size_t directory_offset_ = 0;
   std::vector<Entry> entries_;
   std::vector<std::size_t> by_name_;  // indexes into entries_, sorted by name

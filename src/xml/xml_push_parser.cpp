@@ -66,12 +66,12 @@ void XmlPushParser::ContextDeleter::operator()(xmlParserCtxt* context) const {
   xmlFreeParserCtxt(context);
 }
 
-XmlPushParser::XmlPushParser(XmlEventHandler& handler, std::string_view file_name,
+XmlPushParser::XmlPushParser(XmlEventHandler& handler, const XmlPartWords& words,
                              std::string_view part)
-    : handler_(handler), file_name_(file_name), part_(part) {
+    : handler_(handler), words_(words), part_(part) {
   xmlSAXHandler handlers = event_handlers(on_start, on_end, on_characters, on_doctype, on_error);
   context_.reset(xmlCreatePushParserCtxt(&handlers, this, nullptr, 0, part_.c_str()));
-  if (!context_) error("Tabelle " + file_name_ + ": kein Speicher frei, um " + part_ + " zu lesen");
+  if (!context_) error(words_.no_memory(part_));
   // NOENT: without it libxml2 hands "&amp;" in an attribute value on as "&#38;". No entity
   // of a DTD can be substituted, as any DTD ends the part at its start.
   xmlCtxtUseOptions(context_.get(), XML_PARSE_NONET | XML_PARSE_NOENT);
@@ -119,8 +119,7 @@ void XmlPushParser::fail_malformed() const {
     }
   }
   if (message.empty()) message = "unerwartetes Ende";
-  error("Tabelle " + file_name_ + ": Teil " + part_ + " ist kein wohlgeformtes XML: " + message +
-        " (Zeile " + std::to_string(line) + ")");
+  error(words_.malformed(part_, message, line));
 }
 
 template <typename Event>
@@ -161,10 +160,7 @@ void XmlPushParser::on_characters(void* context, const xmlChar* text, int length
 
 void XmlPushParser::on_doctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
   XmlPushParser& self = of(context);
-  self.deliver([&] {
-    error("Tabelle " + self.file_name_ + ": Teil " + self.part_ +
-          " enthält eine DTD; Tabellen dürfen keine haben");
-  });
+  self.deliver([&] { error(self.words_.has_doctype(self.part_)); });
 }
 
 void XmlPushParser::on_error(void* context, XmlErrorRecord* error) {
@@ -179,9 +175,9 @@ void XmlPushParser::on_error(void* context, XmlErrorRecord* error) {
   }
 }
 
-void parse_text(std::string_view xml, std::string_view part, std::string_view file_name,
+void parse_text(std::string_view xml, std::string_view part, const XmlPartWords& words,
                 XmlEventHandler& handler) {
-  XmlPushParser parser(handler, file_name, part);
+  XmlPushParser parser(handler, words, part);
   parser.feed(xml);
   parser.finish();
 }

@@ -92,14 +92,26 @@ class XmlEventHandler {
   bool done_ = false;
 };
 
-// Parses the part `part` of the table `file_name`, fed piece by piece. Malformed XML (an
-// undeclared namespace prefix included) ends the run with "Tabelle {file}: Teil {part} ist
-// kein wohlgeformtes XML: {message} (Zeile {n})", a DTD with "Tabelle {file}: Teil {part}
-// enthält eine DTD; Tabellen dürfen keine haben", a parser that finds no memory with
-// "Tabelle {file}: kein Speicher frei, um {part} zu lesen".
+// The failure lines of reading a part, worded by whoever knows what the part belongs to, so
+// that they name the user's file and not only the part.
+class XmlPartWords {
+ public:
+  virtual ~XmlPartWords() = default;
+  // The part `part` is not well-formed XML: libxml2's `message`, on one line, at line `line`.
+  virtual std::string malformed(std::string_view part, std::string_view message,
+                                int line) const = 0;
+  // The part `part` holds a document type declaration, which is never read.
+  virtual std::string has_doctype(std::string_view part) const = 0;
+  // No memory could be had for a parser of the part `part`.
+  virtual std::string no_memory(std::string_view part) const = 0;
+};
+
+// Parses the part `part`, fed piece by piece. Malformed XML (an undeclared namespace prefix
+// included), a DTD, or a parser that finds no memory end the run with the line `words` gives
+// for it. `words` must outlive the parser.
 class XmlPushParser {
  public:
-  XmlPushParser(XmlEventHandler& handler, std::string_view file_name, std::string_view part);
+  XmlPushParser(XmlEventHandler& handler, const XmlPartWords& words, std::string_view part);
   ~XmlPushParser();
   XmlPushParser(const XmlPushParser&) = delete;
   XmlPushParser& operator=(const XmlPushParser&) = delete;
@@ -135,7 +147,7 @@ class XmlPushParser {
   [[noreturn]] void fail_malformed() const;
 
   XmlEventHandler& handler_;
-  std::string file_name_;
+  const XmlPartWords& words_;
   std::string part_;
   std::unique_ptr<xmlParserCtxt, ContextDeleter> context_;
   std::exception_ptr failure_;
@@ -172,7 +184,7 @@ void XmlElement::for_each_attribute(Visit visit) const {
 }
 
 // Parses the whole text `xml` of the part `part` through `handler`.
-void parse_text(std::string_view xml, std::string_view part, std::string_view file_name,
+void parse_text(std::string_view xml, std::string_view part, const XmlPartWords& words,
                 XmlEventHandler& handler);
 
 }  // namespace lastschrift

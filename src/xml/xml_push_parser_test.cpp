@@ -1,5 +1,6 @@
 // Tests that an element's name, namespace and attributes are matched exactly as written: no
-// prefix of a name, no other namespace, no attribute without a namespace for one with it.
+// prefix of a name, no other namespace, no attribute without a namespace for one with it; and
+// that a part's failures are worded by the words the parser was given.
 #include "xml/xml_push_parser.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,28 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/failure_of.h"
+
 namespace lastschrift {
 namespace {
 
 constexpr std::string_view MAIN = "urn:example:main";
+
+// Words that show what the parser handed them.
+class ShownWords : public XmlPartWords {
+ public:
+  std::string malformed(std::string_view part, std::string_view message, int line) const override {
+    return "malformed " + std::string(part) + " line " + std::to_string(line) +
+           (message.empty() ? " without message" : "");
+  }
+  std::string has_doctype(std::string_view part) const override {
+    return "doctype " + std::string(part);
+  }
+  std::string no_memory(std::string_view part) const override {
+    return "no memory " + std::string(part);
+  }
+};
+const ShownWords words;
 
 // Records, for the first element named `e` in any namespace, what the accessors answer.
 class ElementProbe : public XmlEventHandler {
@@ -66,7 +85,7 @@ TEST(XmlElement, MatchesNamesNamespacesAndAttributesExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
     ElementProbe probe;
-    parse_text(c.xml, "teil.xml", "probe.xlsx", probe);
+    parse_text(c.xml, "teil.xml", words, probe);
     EXPECT_TRUE(probe.named_e);
     EXPECT_FALSE(probe.named_prefix);
     EXPECT_FALSE(probe.named_longer);
@@ -82,9 +101,26 @@ TEST(XmlElement, MatchesNamesNamespacesAndAttributesExactly) {
 
 TEST(XmlElement, VisitsEveryAttributeInDocumentOrder) {
   ElementProbe probe;
-  parse_text(R"(<e xmlns:m="urn:example:main" b="1" m:a="2" c="&lt;3"/>)", "teil.xml", "probe.xlsx",
+  parse_text(R"(<e xmlns:m="urn:example:main" b="1" m:a="2" c="&lt;3"/>)", "teil.xml", words,
              probe);
   EXPECT_EQ(probe.all, (std::vector<std::string>{"b||1", "a|urn:example:main|2", "c||<3"}));
+}
+
+TEST(XmlPushParser, WordsEachFailureOfThePartWithTheGivenWords) {
+  struct Case {
+    std::string_view xml;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"<a>\n<b></a>", "malformed teil.xml line 2"},
+      {"<a>", "malformed teil.xml line 1"},
+      {"<!DOCTYPE a []><a/>", "doctype teil.xml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    ElementProbe probe;
+    EXPECT_EQ(failure_of([&] { parse_text(c.xml, "teil.xml", words, probe); }), c.expected);
+  }
 }
 
 }  // namespace

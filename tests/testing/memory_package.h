@@ -17,9 +17,10 @@ namespace lastschrift {
 
 class MemoryPackage : public PackageParts {
  public:
-  MemoryPackage() = default;
-  explicit MemoryPackage(std::map<std::string, std::string, std::less<>> parts)
-      : parts_(std::move(parts)) {}
+  // The parts `parts` of the spreadsheet file `file`, as messages name it.
+  explicit MemoryPackage(std::string file,
+                         std::map<std::string, std::string, std::less<>> parts = {})
+      : PackageParts(PackageName(std::move(file))), parts_(std::move(parts)) {}
 
   // Adds or replaces the part `name`.
   void put(std::string name, std::string content) { parts_[std::move(name)] = std::move(content); }

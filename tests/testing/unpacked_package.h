@@ -5,14 +5,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "testing/memory_package.h"
 
 namespace lastschrift {
 
-// Every file under `directory` as the part named by its path relative to it ("xl/workbook.xml").
-inline MemoryPackage unpacked_package(const std::filesystem::path& directory) {
-  MemoryPackage package;
+// Every file under `directory` as the part named by its path relative to it ("xl/workbook.xml"),
+// of the spreadsheet file `file`.
+inline MemoryPackage unpacked_package(const std::filesystem::path& directory, std::string file) {
+  MemoryPackage package(std::move(file));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
     if (!entry.is_regular_file()) continue;
     std::ifstream file(entry.path(), std::ios::binary);
