@@ -1,5 +1,7 @@
 // Standard output on Windows: binary mode (the C runtime's text mode would write "\r\n"),
 // full buffering, and the console's output code page set to UTF-8 until the process ends.
+#include "platform/console.h"
+
 #include <fcntl.h>
 #include <io.h>
 
@@ -7,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/console.h"
 #include "platform/windows_support_windows.h"
 
 namespace lastschrift {

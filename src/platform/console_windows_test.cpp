@@ -1,11 +1,11 @@
 // Tests that prepare_console leaves standard output in binary mode on Windows.
+#include "platform/console.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
 
 #include <cstdio>
-
-#include "platform/console.h"
 
 namespace lastschrift {
 namespace {

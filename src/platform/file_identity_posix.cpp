@@ -1,11 +1,11 @@
 // File kinds and identities through stat: device and inode number, links followed.
+#include "platform/file_identity.h"
+
 #include <sys/stat.h>
 
 #include <climits>
 #include <cstdlib>
 #include <memory>
-
-#include "platform/file_identity.h"
 
 namespace lastschrift {
 namespace {

@@ -1,8 +1,9 @@
 // File kinds and identities through GetFileInformationByHandle: volume serial number and
 // file index, with the wide-character calls (paths are UTF-8 inside the program).
+#include "platform/file_identity.h"
+
 #include <vector>
 
-#include "platform/file_identity.h"
 #include "platform/windows_support_windows.h"
 
 namespace lastschrift {

@@ -1,4 +1,6 @@
 // Writing a file through a temporary one in the same directory and an atomic rename.
+#include "platform/file_replacement.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/file_descriptor_posix.h"
-#include "platform/file_replacement.h"
 #include "platform/file_writing.h"
 #include "platform/interruption.h"
 

@@ -1,6 +1,8 @@
 // Tests of what replace_file keeps on POSIX systems: the permissions and group of the file
 // it replaces, symbolic links, unnamed temporary files, the order of its flushes, and no
 // trace after a signal.
+#include "platform/file_replacement.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,7 +17,6 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "platform/file_replacement.h"
 #include "platform/interruption.h"
 #include "testing/failure_of.h"
 #include "testing/file_replacement_fixture.h"

@@ -1,10 +1,11 @@
 // Writing a file through a hidden temporary one in the same directory and MoveFileExW,
 // with the wide-character calls (paths are UTF-8 inside the program).
+#include "platform/file_replacement.h"
+
 #include <io.h>
 
 #include <cerrno>
 
-#include "platform/file_replacement.h"
 #include "platform/file_writing.h"
 #include "platform/interruption.h"
 #include "platform/windows_support_windows.h"

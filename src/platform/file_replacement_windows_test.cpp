@@ -1,6 +1,8 @@
 // Tests of what replace_file does on Windows: a read-only earlier file and one held open by
 // another program stay as they are with a line that says why, the temporary file is hidden
 // and the new one is not, and Ctrl+C or Ctrl+Break while writing leaves no trace.
+#include "platform/file_replacement.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "platform/file_replacement.h"
 #include "testing/failure_of.h"
 #include "testing/file_replacement_fixture.h"
 

@@ -1,4 +1,6 @@
 // Reading whole input files into memory with one read loop.
+#include "platform/input_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +8,6 @@
 #include <cerrno>
 
 #include "platform/file_descriptor_posix.h"
-#include "platform/input_file.h"
 #include "platform/input_reading.h"
 
 namespace lastschrift {

@@ -1,5 +1,7 @@
 // Tests of reading input files on POSIX systems: a FIFO fed by a writer, devices that are
 // treated as not openable, and a read error after opening.
+#include "platform/input_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/input_file.h"
 #include "testing/failure_of.h"
 #include "testing/long_text.h"
 #include "testing/scratch_directory.h"

@@ -1,10 +1,11 @@
 // Reading whole input files into memory with one read loop, through the wide-character
 // Windows calls (paths are UTF-8 inside the program); no text mode ever touches the bytes.
+#include "platform/input_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 
-#include "platform/input_file.h"
 #include "platform/input_reading.h"
 #include "platform/windows_support_windows.h"
 

@@ -1,5 +1,7 @@
 // Tests of reading input files on Windows: a named pipe fed by a writer, devices that are
 // treated as not openable, and a read error after opening.
+#include "platform/input_file.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/input_file.h"
 #include "testing/failure_of.h"
 #include "testing/long_text.h"
 #include "testing/scratch_directory.h"

@@ -1,12 +1,12 @@
 // Signal handlers that leave no temporary file behind and end the run with one line.
+#include "platform/interruption.h"
+
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 #include <new>
-
-#include "platform/interruption.h"
 
 namespace lastschrift {
 namespace {

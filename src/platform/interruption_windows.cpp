@@ -1,10 +1,11 @@
 // Console control events (Ctrl+C, Ctrl+Break, closing the window, logging off, shutting
 // down) that leave no temporary file behind and end the run with one line.
+#include "platform/interruption.h"
+
 #include <atomic>
 #include <cstring>
 #include <new>
 
-#include "platform/interruption.h"
 #include "platform/windows_support_windows.h"
 
 namespace lastschrift {

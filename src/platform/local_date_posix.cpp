@@ -1,7 +1,7 @@
 // Today's local date through time and localtime_r.
-#include <ctime>
-
 #include "platform/local_date.h"
+
+#include <ctime>
 
 namespace lastschrift {
 

@@ -1,5 +1,6 @@
 // Today's local date through GetLocalTime, which knows the computer's time zone.
 #include "platform/local_date.h"
+
 #include "platform/windows_support_windows.h"
 
 namespace lastschrift {

@@ -1,8 +1,8 @@
 // The system calls under the output sink: write, and Linux's writeback and cache hints.
+#include "platform/output_sink.h"
+
 #include <fcntl.h>
 #include <unistd.h>
-
-#include "platform/output_sink.h"
 
 namespace lastschrift {
 

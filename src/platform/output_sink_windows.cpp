@@ -1,11 +1,12 @@
 // The system calls under the output sink on Windows: WriteFile on the descriptor's handle.
+#include "platform/output_sink.h"
+
 #include <io.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 
-#include "platform/output_sink.h"
 #include "platform/windows_support_windows.h"
 
 namespace lastschrift {

@@ -1,6 +1,7 @@
 // German texts for the errors that POSIX calls report: their errno values.
-#include "platform/errno_text.h"
 #include "platform/system_error.h"
+
+#include "platform/errno_text.h"
 
 namespace lastschrift {
 

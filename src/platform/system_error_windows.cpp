@@ -1,9 +1,10 @@
 // German texts for the errno values that file operations report, and for the failures that
 // Windows reports without an errno value (see windows_support_windows.h).
+#include "platform/system_error.h"
+
 #include <system_error>
 
 #include "platform/errno_text.h"
-#include "platform/system_error.h"
 #include "platform/windows_support_windows.h"
 
 namespace lastschrift {

@@ -1,11 +1,12 @@
 // Tests of how Windows error codes become the program's error numbers and German words.
+#include "platform/system_error.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cerrno>
 #include <system_error>
 
-#include "platform/system_error.h"
 #include "platform/windows_support_windows.h"
 
 namespace lastschrift {

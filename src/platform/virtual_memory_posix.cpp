@@ -1,9 +1,9 @@
 // Reserved address space and transparent huge pages through mmap, mprotect and madvise.
+#include "platform/virtual_memory.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
-
-#include "platform/virtual_memory.h"
 
 namespace lastschrift {
 

@@ -1,5 +1,6 @@
 // Reserved address space through VirtualAlloc, and no large pages (see prefer_huge_pages).
 #include "platform/virtual_memory.h"
+
 #include "platform/windows_support_windows.h"
 
 namespace lastschrift {
