@@ -39,6 +39,10 @@ class PackageParts {
 
   // Hands the part `name` to `consume` piece by piece as it is unpacked, so that a large
   // part is never held whole; false when there is none. Ends the run when it is damaged.
+  // `consume` runs on the calling thread, but the part may be unpacked on a thread of its own
+  // meanwhile (ZipArchive does so for a large one), which writes to the package's state
+  // until stream() returns. So `consume` must not read() or stream() any part of the same
+  // package; and a package is never used from two threads at once.
   virtual bool stream(std::string_view name, const PieceConsumer& consume) const = 0;
 
  private:

@@ -297,7 +297,9 @@ void ZipArchive::copy_stored_entry(const Entry& entry, const PieceConsumer& cons
 
 // The pieces and, after the last one, whatever ended the inflating reach `consume` in the
 // order inflate_entry would hand them on; when `consume` fails, the worker stops at its next
-// piece. Without a thread to be had, the part is inflated here.
+// piece. Without a thread to be had, the part is inflated here. The worker alone touches the
+// archive's state (total_inflated_) until it is joined when `worker` goes out of scope, on
+// every way out of this function; the queue carries nothing else between the threads.
 void ZipArchive::inflate_ahead(const Entry& entry, const PieceConsumer& consume) const {
   PieceQueue queue;
   const std::optional<WorkerThread> worker = WorkerThread::start([&] {

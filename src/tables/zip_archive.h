@@ -33,7 +33,9 @@ class ZipArchive : public PackageParts {
   // The most bytes handed to a consumer at once.
   static constexpr std::size_t PIECE_SIZE = std::size_t{64} << 10;
   // A deflated part at least this large is streamed from a worker thread that inflates it a
-  // few pieces ahead of the consumer, so that inflating and parsing run side by side.
+  // few pieces ahead of the consumer, so that inflating and parsing run side by side. That
+  // thread counts what it inflates into the archive's total, which is why a consumer must
+  // not read or stream another part meanwhile (see PackageParts::stream).
   static constexpr std::uint64_t READ_AHEAD_SIZE = std::uint64_t{1} << 20;
 
   // Reads the directory of the ZIP file `bytes` (which must outlive the archive) and checks
@@ -71,7 +73,8 @@ class ZipArchive : public PackageParts {
   void inflate_entry(const Entry& entry, const PieceConsumer& consume) const;
   void inflate_ahead(const Entry& entry, const PieceConsumer& consume) const;
   void copy_stored_entry(const Entry& entry, const PieceConsumer& consume) const;
-  // Counts `count` more inflated bytes of `entry` against the part and total limits.
+  // Counts `count` more inflated bytes of `entry` against the part and total limits. Runs on
+  // the worker thread while inflate_ahead() streams a part.
   void count_inflated(const Entry& entry, std::uint64_t inflated, std::size_t count) const;
   [[noreturn]] void damaged(const std::string& reason) const;
   [[noreturn]] void total_too_large() const;
@@ -80,6 +83,9 @@ class ZipArchive : public PackageParts {
   std::size_t directory_offset_ = 0;
   std::vector<Entry> entries_;
   std::vector<std::size_t> by_name_;  // indexes into entries_, sorted by name
+  // The bytes inflated from all parts so far. While inflate_ahead() streams a part only its
+  // worker thread touches this; the caller's thread sees it again once the worker is joined,
+  // before stream() returns.
   mutable std::uint64_t total_inflated_ = 0;
 };
 
