@@ -176,4 +176,42 @@ std::size_t white_space_length(std::string_view text, std::size_t pos) {
   return 0;
 }
 
+char32_t next_code_point(std::string_view text, std::size_t& pos) {
+  const auto* at = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+  const auto* end = reinterpret_cast<const unsigned char*>(text.data()) + text.size();
+  if (at[0] < 0x80) {
+    ++pos;
+    return at[0];
+  }
+  const std::size_t length = multibyte_length(at, end);
+  if (length == 0) {
+    ++pos;
+    return 0xFFFD;
+  }
+  char32_t code_point = at[0] & (0xFF >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) code_point = (code_point << 6) | (at[i] & 0x3F);
+  pos += length;
+  return code_point;
+}
+
+std::string utf8_of(char32_t code_point) {
+  std::string text;
+  if (code_point < 0x80) {
+    text += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    text += static_cast<char>(0xC0 | (code_point >> 6));
+    text += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    text += static_cast<char>(0xE0 | (code_point >> 12));
+    text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (code_point >> 18));
+    text += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+  return text;
+}
+
 }  // namespace lastschrift

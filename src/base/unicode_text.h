@@ -45,4 +45,12 @@ std::string describe_encoding_problem(std::string_view text, const EncodingProbl
 // the UTF-8 text `text`; 0 when there is none or `pos` is at the end.
 std::size_t white_space_length(std::string_view text, std::size_t pos);
 
+// The code point of the UTF-8 text `text` at `pos`, with `pos` moved past it; a byte that
+// does not start a valid sequence gives U+FFFD and moves `pos` by one. `pos` must be before
+// the end.
+char32_t next_code_point(std::string_view text, std::size_t& pos);
+
+// The UTF-8 form of `code_point`.
+std::string utf8_of(char32_t code_point);
+
 }  // namespace lastschrift

@@ -106,6 +106,12 @@ bool validate_iban(std::string_view text) {
   return mod97_of_rearranged(iban) == 1;
 }
 
+unsigned mod97_of_alphanumeric(std::string_view text) {
+  std::uint64_t number = 0;
+  for (char c : text) number = add_to_number(number, c);
+  return static_cast<unsigned>(number % 97);
+}
+
 bool validate_bic(std::string_view text) {
   if (text.size() < 8 || text.size() > 11) return false;
   for (char c : text) {

@@ -9,6 +9,11 @@ namespace lastschrift {
 // and digits whose ISO 7064 MOD 97-10 check (ISO 13616) gives remainder 1.
 bool validate_iban(std::string_view text);
 
+// The remainder on division by 97 of the number that `text` (digits and capitals A-Z only)
+// spells, each letter as its two-digit number A = 10 ... Z = 35: the step of ISO 7064
+// MOD 97-10 that IBANs and creditor identifiers share.
+unsigned mod97_of_alphanumeric(std::string_view text);
+
 // True when `text` is 8 to 11 characters, each A-Z or 0-9 (no trimming, no case change).
 bool validate_bic(std::string_view text);
 
