@@ -10,6 +10,8 @@
 #include "config/ini_file.h"
 #include "platform/input_file.h"
 #include "platform/local_date.h"
+#include "rules/bank_characters.h"
+#include "rules/bank_rules.h"
 #include "rules/codes.h"
 
 namespace lastschrift {
@@ -30,6 +32,44 @@ bool means_today(std::string_view value) {
     if (ascii_lower(value[i]) != TODAY[i]) return false;
   }
   return true;
+}
+
+BankRules bank_rules(const IniFile& ini) {
+  const std::optional<std::string> value = ini.get(SECTION, "BANK_RULES");
+  if (!value || value->empty() || *value == "ISO") return BankRules::iso;
+  if (*value == "GBIC") return BankRules::gbic;
+  error("config.ini, Schlüssel BANK_RULES: " + *value +
+        " ist kein erlaubter Wert; erlaubt sind ISO (nur das ISO-Schema) und GBIC (dazu die "
+        "Regeln der deutschen Banken)");
+}
+
+void refuse_if(std::string_view key, const std::optional<std::string>& problem) {
+  if (problem) error("config.ini, Schlüssel " + std::string(key) + ": " + *problem);
+}
+
+// The creditor's name as it will stand in the document: its length there, and no character
+// without a Latin form.
+std::optional<std::string> creditor_name_problem(const std::string& name) {
+  const std::optional<BankText> written = to_bank_characters(name);
+  const std::string_view text = written ? std::string_view(written->text) : name;
+  if (auto too_long = length_problem(count_characters(text), BANK_NAME_MAX_CHARACTERS)) {
+    return too_long;
+  }
+  if (written && written->refused) {
+    return "das Zeichen " + show_character(*written->refused) +
+           " nehmen deutsche Banken nicht an, und es hat keine lateinische Schreibweise; bitte "
+           "in lateinischen Buchstaben schreiben";
+  }
+  return std::nullopt;
+}
+
+// The German banks' rules on the settings, in the order in which their failures are told.
+void check_bank_rules(const SepaConfig& config, std::string_view today) {
+  refuse_if("CREDITOR_ID", creditor_id_problem(config.CREDITOR_ID));
+  refuse_if("CREDITOR_NAME", creditor_name_problem(config.CREDITOR_NAME));
+  refuse_if("MSG_ID", reference_problem(config.MSG_ID));
+  refuse_if("PMT_INF_ID", reference_problem(config.PMT_INF_ID));
+  refuse_if("COLLECTION_DATE", collection_date_problem(config.COLLECTION_DATE, today));
 }
 
 void check_creditor(const SepaConfig& config) {
@@ -63,9 +103,11 @@ SepaConfig config_from_text(std::string_view text, std::string_view today) {
   config.PMT_INF_ID = take(ini, "PMT_INF_ID");
   config.COLLECTION_DATE = take(ini, "COLLECTION_DATE");
   config.SEQ_TYPE = take(ini, "SEQ_TYPE");
+  config.BANK_RULES = bank_rules(ini);
   if (means_today(config.COLLECTION_DATE)) config.COLLECTION_DATE = today;
 
   check_creditor(config);
+  if (config.BANK_RULES == BankRules::gbic) check_bank_rules(config, today);
   return config;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "rules/bank_rules.h"
+
 namespace lastschrift {
 
 // The configuration file, in the working directory.
@@ -23,13 +25,17 @@ struct SepaConfig {
   std::string PMT_INF_ID;
   std::string COLLECTION_DATE;  // YYYY-MM-DD; "today" in any case becomes the local date
   std::string SEQ_TYPE;
+  BankRules BANK_RULES = BankRules::iso;  // optional key: ISO (also absent or empty) or GBIC
 };
 
 // Reads config.ini in the working directory (absent or unopenable: no sections), fills
-// the SepaConfig and checks creditor IBAN, BIC and sequence type; ends the run on failure.
+// the SepaConfig and checks creditor IBAN, BIC and sequence type, and with BANK_RULES =
+// GBIC also CREDITOR_ID, CREDITOR_NAME, MSG_ID, PMT_INF_ID and COLLECTION_DATE by the
+// German banks' rules, in this order; ends the run on the first failure.
 SepaConfig load_config();
 
-// The same from the file's text; `today` (YYYY-MM-DD) replaces a COLLECTION_DATE of "today".
+// The same from the file's text; `today` (YYYY-MM-DD) replaces a COLLECTION_DATE of "today"
+// and is the day before which GBIC refuses a COLLECTION_DATE.
 SepaConfig config_from_text(std::string_view text, std::string_view today);
 
 // The current local date as YYYY-MM-DD.

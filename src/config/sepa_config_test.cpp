@@ -176,6 +176,101 @@ TEST(ConfigFromText, EndsTheRunOnTheFirstProblem) {
   }
 }
 
+TEST(ConfigFromText, BankRulesAreIsoUnlessGbicIsAskedFor) {
+  const struct {
+    std::optional<std::string_view> value;
+    BankRules expected;
+  } cases[] = {
+      {std::nullopt, BankRules::iso},
+      {"", BankRules::iso},
+      {"ISO", BankRules::iso},
+      {"GBIC", BankRules::gbic},
+  };
+  for (const auto& c : cases) {
+    const std::string text = sepa_text({{"BANK_RULES", c.value}, {"COLLECTION_DATE", "today"}});
+    EXPECT_EQ(config_from_text(text, TODAY).BANK_RULES, c.expected) << c.value.value_or("absent");
+  }
+  for (std::string_view value : {"gbic", "iso", "Gbic", "DK", "GBIC5", "ISO GBIC"}) {
+    EXPECT_EQ(failure_of([&] {
+                config_from_text(sepa_text({{"BANK_RULES", value}}), TODAY);
+              }),
+              "config.ini, Schlüssel BANK_RULES: " + std::string(value) +
+                  " ist kein erlaubter Wert; erlaubt sind ISO (nur das ISO-Schema) und GBIC "
+                  "(dazu die Regeln der deutschen Banken)");
+  }
+}
+
+// Settings that each break one of the German banks' rules.
+const std::vector<Change> BREAKING_EVERY_BANK_RULE = {
+    {"CREDITOR_ID", "DE98ZZZ09999999998"},
+    {"CREDITOR_NAME", "Turnverein Musterstadt von 1887 e.V., Abteilung Leichtathletik u.Turnen"},
+    {"MSG_ID", "TV_2027_01"},
+    {"PMT_INF_ID", "/PMT"},
+    {"COLLECTION_DATE", "2031-02-02"},
+};
+
+// The settings of BREAKING_EVERY_BANK_RULE from the `first` on, with BANK_RULES = `rules`.
+std::string breaking_from(std::size_t first, std::string_view rules) {
+  std::vector<Change> changes(BREAKING_EVERY_BANK_RULE.begin() + static_cast<long>(first),
+                              BREAKING_EVERY_BANK_RULE.end());
+  changes.emplace_back("BANK_RULES", rules);
+  return sepa_text(changes);
+}
+
+TEST(ConfigFromText, GbicRefusesTheFirstBrokenBankRuleInTheirOrder) {
+  const std::string_view expected[] = {
+      "config.ini, Schlüssel CREDITOR_ID: DE98ZZZ09999999998: Prüfziffer stimmt nicht; bitte "
+      "die Gläubiger-Identifikationsnummer mit dem Schreiben der Bundesbank vergleichen",
+      "config.ini, Schlüssel CREDITOR_NAME: 71 Zeichen, deutsche Banken nehmen höchstens 70; "
+      "bitte kürzen",
+      "config.ini, Schlüssel MSG_ID: das Zeichen „_“ ist in einer Referenz nicht erlaubt; "
+      "erlaubt sind A–Z, a–z, 0–9, Leerzeichen und / - ? : ( ) . , ' +",
+      "config.ini, Schlüssel PMT_INF_ID: eine Referenz darf nicht mit „/“ beginnen oder enden "
+      "und kein „//“ enthalten",
+      "config.ini, Schlüssel COLLECTION_DATE: 2031-02-02 liegt in der Vergangenheit; bitte den "
+      "Fälligkeitstag dieser Lastschrift eintragen",
+  };
+  for (std::size_t first = 0; first < std::size(expected); ++first) {
+    EXPECT_EQ(failure_of([&] { config_from_text(breaking_from(first, "GBIC"), TODAY); }),
+              expected[first]);
+    // With the ISO schema alone none of them is a failure here.
+    EXPECT_EQ(failure_of([&] { config_from_text(breaking_from(first, "ISO"), TODAY); }),
+              "(kein Fehler)");
+  }
+}
+
+TEST(ConfigFromText, GbicMeasuresTheCreditorNameAsWrittenIntoTheDocument) {
+  const auto with_name = [](std::string name) {
+    return failure_of([&] {
+      config_from_text(
+          sepa_text(
+              {{"CREDITOR_NAME", name}, {"BANK_RULES", "GBIC"}, {"COLLECTION_DATE", "today"}}),
+          TODAY);
+    });
+  };
+  EXPECT_EQ(with_name(std::string(67, 'A') + "€"), "(kein Fehler)");  // 70 as "EUR"
+  EXPECT_EQ(with_name(std::string(68, 'A') + "€"),
+            "config.ini, Schlüssel CREDITOR_NAME: 71 Zeichen, deutsche Banken nehmen höchstens "
+            "70; bitte kürzen");
+  EXPECT_EQ(with_name(std::string(70, 'A')), "(kein Fehler)");
+  EXPECT_EQ(with_name("Turnverein Ayşe"), "(kein Fehler)");
+  EXPECT_EQ(with_name("Σύλλογος"),
+            "config.ini, Schlüssel CREDITOR_NAME: das Zeichen „Σ“ nehmen deutsche Banken nicht "
+            "an, und es hat keine lateinische Schreibweise; bitte in lateinischen Buchstaben "
+            "schreiben");
+}
+
+TEST(ConfigFromText, GbicTakesTodayAndLaterAsCollectionDate) {
+  for (std::string_view date : {"today", "2031-02-03", "2031-02-04"}) {
+    EXPECT_EQ(
+        failure_of([&] {
+          config_from_text(sepa_text({{"COLLECTION_DATE", date}, {"BANK_RULES", "GBIC"}}), TODAY);
+        }),
+        "(kein Fehler)")
+        << date;
+  }
+}
+
 TEST(ConfigFromText, NamesEachAbsentRequiredKey) {
   for (const auto& entry : COMPLETE) {
     const std::string_view key = entry.first;
