@@ -11,6 +11,7 @@
 #include "base/failure.h"
 #include "config/sepa_config.h"
 #include "debtors/transactions.h"
+#include "document/bank_texts.h"
 #include "document/document.h"
 #include "output/document_writer.h"
 #include "output/output_target.h"
@@ -25,17 +26,24 @@ namespace {
 
 constexpr char OUT_OF_MEMORY_LINE[] = "❌ Nicht genug Arbeitsspeicher für diese Liste\n";
 
-void print_summary(const SepaConfig& config, std::size_t count, Amount total) {
+void print_summary(const SepaConfig& config, std::size_t count, Amount total,
+                   const CharacterReplacements& replaced) {
   std::cout << "✅ SEPA-Datei erfolgreich erstellt\n"
             << "📄 Version: " << config.PAIN_VERSION << '\n'
             << "🔢 Buchungen: " << count << '\n'
             << "💶 Summe: " << format_amount(total) << " EUR\n";
+  if (replaced.count > 0) {
+    std::cout << console_line("⚠️ Zeichen ersetzt: " + std::to_string(replaced.count) + " (" +
+                              replaced.places + ")")
+              << '\n';
+  }
 }
 
 void convert() {
   SepaConfig config = load_config();
   DebtorList debtors = read_transactions(config.CSV_FILE);
   if (debtors.transactions.empty()) error("Keine Buchungen gefunden");
+  const CharacterReplacements replaced = apply_bank_rules(config, debtors);
   check_output_target(config);
   XmlDocument document = build_document(config, debtors);
   const std::size_t count = debtors.count;
@@ -46,7 +54,7 @@ void convert() {
   debtors = DebtorList{};
   write_document(config, document.get());
   validate_document(config, places, document.get());
-  print_summary(config, count, total);
+  print_summary(config, count, total, replaced);
   leave_to_the_end_of_the_process(std::move(document));
 }
 
