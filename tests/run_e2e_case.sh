@@ -22,8 +22,11 @@
 # Every other file must be unchanged afterwards, and the run must add no file that
 # expected/ or produced does not name (directories may be added). Standard error must
 # stay empty.
+# A document that the program accepts with BANK_RULES = GBIC must also validate against the
+# German banks' schema in bank_xsd_dir (the optional fourth argument); where that folder or
+# xmllint is absent, the case ends as skipped (77) with the reason, after all other checks.
 set -u
-binary=$1 case_dir=$2 xsd_dir=$3
+binary=$1 case_dir=$2 xsd_dir=$3 bank_xsd_dir=${4:-}
 
 scratch=$(mktemp -d)
 trap 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
@@ -105,5 +108,27 @@ done <<<"$before"
 
 if [ -f "$case_dir/check.sh" ]; then
   (cd "$scratch" && bash "$case_dir/check.sh") || fail "check.sh failed"
+fi
+
+# The value of `key` in config.ini (the last such line, as the program takes it).
+config_value() {
+  sed -n "s/^[[:space:]]*$1[[:space:]]*[=:][[:space:]]*\(.*[^[:space:]]\)[[:space:]]*\$/\1/Ip" \
+    "$scratch/config.ini" 2>/dev/null | tail -n 1
+}
+if [ "$status" = 0 ] && [ "$(config_value BANK_RULES)" = GBIC ]; then
+  gbic_schema=$bank_xsd_dir/$(config_value PAIN_VERSION)_GBIC_5.xsd
+  if [ ! -f "$gbic_schema" ]; then
+    echo "ok; SKIP the German banks' schema check: $gbic_schema is absent"
+    exit 77
+  fi
+  command -v xmllint >/dev/null || { echo "ok; SKIP the German banks' schema check: no xmllint"; exit 77; }
+  document=$scratch/$(config_value OUT_FILE)
+  xmllint --noout --schema "$gbic_schema" "$document" >"$scratch.gbic" 2>&1 || {
+    cat "$scratch.gbic"; rm -f "$scratch.gbic"
+    fail "the accepted document does not validate against $gbic_schema"
+  }
+  rm -f "$scratch.gbic"
+  echo "ok, and valid against $gbic_schema"
+  exit 0
 fi
 echo "ok"

@@ -59,7 +59,8 @@ convert_installed_example() {
   (cd "$work" && "$binary" >"$scratch/stdout" 2>"$scratch/stderr") || status=$?
   local expected_summary
   expected_summary=$(printf '%s\n' "✅ SEPA-Datei erfolgreich erstellt" \
-    "📄 Version: pain.008.001.08" "🔢 Buchungen: 5" "💶 Summe: 1180.50 EUR")
+    "📄 Version: pain.008.001.08" "🔢 Buchungen: 5" "💶 Summe: 1180.50 EUR" \
+    "⚠️ Zeichen ersetzt: 1 (Zeile 4, Spalte Name,Vorname: „ş“ → „s“)")
   if ! cmp -s "$scratch/stdout" <(echo "$expected_summary"); then
     echo "--- expected"; echo "$expected_summary"; echo "--- actual"; cat "$scratch/stdout"
     fail "the installed binary printed another summary"

@@ -38,7 +38,7 @@ keys=$(grep -ohE '(take\(ini|ini\.get\(SECTION), "[A-Z_]+"' "$source_dir"/src/co
   sed 's/.*"\(.*\)"/\1/' | sort -u)
 columns=$(sed -n '/REQUIRED_COLUMNS\[\] = {/,/};/p' "$source_dir/src/debtors/transactions.h" |
   grep -o '"[^"]*"' | tr -d '"')
-[ "$(wc -l <<<"$keys")" -eq 12 ] || fail "expected 12 configuration keys in src, found: $keys"
+[ "$(wc -l <<<"$keys")" -eq 13 ] || fail "expected 13 configuration keys in src, found: $keys"
 [ "$(wc -l <<<"$columns")" -eq 8 ] || fail "expected 8 required columns in src, found: $columns"
 entries=$(awk 'previous == ".TP" {print} {previous = $0}' "$page" | sed -n 's/^\.B \(\\%\)\{0,1\}//p')
 while IFS= read -r name; do
