@@ -133,5 +133,24 @@ TEST(WhiteSpaceTest, MeasuresEveryUnicodeWhiteSpaceAndNothingElse) {
   EXPECT_EQ(white_space_length("a", 1), 0u);
 }
 
+TEST(CodePoints, DecodeAndEncodeEveryLengthOfUtf8) {
+  const struct {
+    std::string_view utf8;
+    char32_t code_point;
+  } cases[] = {{"a", U'a'}, {"\x7F", 0x7F}, {"ş", U'ş'}, {"€", U'€'}, {"🎉", U'🎉'}};
+  for (const auto& test : cases) {
+    std::size_t pos = 0;
+    EXPECT_EQ(next_code_point(test.utf8, pos), test.code_point) << test.utf8;
+    EXPECT_EQ(pos, test.utf8.size()) << test.utf8;
+    EXPECT_EQ(utf8_of(test.code_point), test.utf8);
+  }
+  // A byte that starts no valid sequence is U+FFFD and one byte long.
+  for (std::string_view bad : {"\xC3", "\x80x", "\xE2\x82", "\xC0\x80"}) {
+    std::size_t pos = 0;
+    EXPECT_EQ(next_code_point(bad, pos), 0xFFFDu);
+    EXPECT_EQ(pos, 1u);
+  }
+}
+
 }  // namespace
 }  // namespace lastschrift
