@@ -1,12 +1,16 @@
-"""Reading the tab-separated member list for the spreadsheet tools, and its two typed columns.
+"""Reading the member list for the spreadsheet tools, and its two typed columns.
 
 Shared by tools/make-template and tools/make-spreadsheet-fixtures; both stop with one line on
-standard error when the list is not as the program's example list is.
+standard error when the list is not as the program's example list is. The example list
+itself lives in the program's code (src/debtors/example_members.cpp), which the program uses
+to recognise its members; read_example_members takes it from there.
 """
 
 import csv
 import datetime
 import decimal
+import pathlib
+import re
 import sys
 
 AMOUNT_COLUMN = "Beitrag"
@@ -32,6 +36,43 @@ def read_list(path, tool):
     if missing:
         fail(tool, f"{path} lacks the column(s) {', '.join(missing)}")
     return header, records
+
+
+MEMBERS_SOURCE = pathlib.Path("src") / "debtors" / "example_members.cpp"
+COLUMNS_SOURCE = pathlib.Path("src") / "debtors" / "transactions.h"
+STRING_LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
+
+
+def table_literals(path, start, tool):
+    """The string literals of the C++ table that begins at the line holding `start`."""
+    text = path.read_text(encoding="utf-8")
+    begin = text.find(start)
+    end = text.find("\n};", begin)
+    if begin < 0 or end < 0:
+        fail(tool, f"{path} has no table {start!r}")
+    literals = STRING_LITERAL.findall(text[begin:end])
+    if any("\\" in literal for literal in literals):
+        fail(tool, f"{path}: an escape in the table {start!r}, which this reader does not take")
+    return literals
+
+
+def read_example_members(root, tool):
+    """The header (REQUIRED_COLUMNS) and the example records (EXAMPLE_MEMBERS) from the code."""
+    header = table_literals(root / COLUMNS_SOURCE, "REQUIRED_COLUMNS[] = {", tool)
+    fields = table_literals(root / MEMBERS_SOURCE, "EXAMPLE_MEMBERS[] = {", tool)
+    if not header or not fields or len(fields) % len(header) != 0:
+        fail(tool, f"{root / MEMBERS_SOURCE}: {len(fields)} fields, not records of "
+                   f"{len(header)} columns")
+    records = [fields[start:start + len(header)] for start in range(0, len(fields), len(header))]
+    missing = [name for name in (AMOUNT_COLUMN, DATE_COLUMN) if name not in header]
+    if missing:
+        fail(tool, f"{root / COLUMNS_SOURCE} lacks the column(s) {', '.join(missing)}")
+    return header, records
+
+
+def tsv_text(header, records):
+    """The records as the tab-separated list the program reads, header first."""
+    return "".join("\t".join(row) + "\n" for row in [header, *records])
 
 
 def kind_of(column_name):

@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,8 @@
 #include "app/console_line.h"
 #include "base/failure.h"
 #include "config/sepa_config.h"
+#include "debtors/example_members.h"
+#include "debtors/list_lock.h"
 #include "debtors/transactions.h"
 #include "document/bank_texts.h"
 #include "document/document.h"
@@ -39,10 +42,18 @@ void print_summary(const SepaConfig& config, std::size_t count, Amount total,
   }
 }
 
+// A line after the summary: one line each, whatever value it echoes.
+void print_warning(std::string_view message) {
+  std::cout << "⚠️ " << console_line(message) << '\n';
+}
+
 void convert() {
   SepaConfig config = load_config();
   DebtorList debtors = read_transactions(config.CSV_FILE);
   if (debtors.transactions.empty()) error("Keine Buchungen gefunden");
+  refuse_example_members(config, debtors);
+  // Looked for while the list is fresh from the disk, told after the summary.
+  const std::optional<std::string> open_list = open_list_warning(config.CSV_FILE);
   const CharacterReplacements replaced = apply_bank_rules(config, debtors);
   check_output_target(config);
   XmlDocument document = build_document(config, debtors);
@@ -55,6 +66,7 @@ void convert() {
   write_document(config, document.get());
   validate_document(config, places, document.get());
   print_summary(config, count, total, replaced);
+  if (open_list) print_warning(*open_list);
   leave_to_the_end_of_the_process(std::move(document));
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Regenerates the spreadsheet templates from examples/mitglieder.tsv and requires the same
-# package content as the committed examples/mitglieder.ods and examples/mitglieder.xlsx,
-# entry by entry (compressed bytes may differ between zlib versions, the content may not).
+# Regenerates the example list and the spreadsheet templates from the example members in the
+# program's code (src/debtors/example_members.cpp) and requires the committed
+# examples/mitglieder.tsv byte for byte, and the same package content as the committed
+# examples/mitglieder.ods and examples/mitglieder.xlsx, entry by entry (compressed bytes may
+# differ between zlib versions, the content may not).
 # Usage: tests/spreadsheet/template_matches_list_test.sh SOURCE_DIR
 # Exit status 77 (skipped) when Debian's python3 has no odfpy or no XlsxWriter.
 set -euo pipefail
@@ -12,8 +14,9 @@ if ! /usr/bin/python3 -c 'import odf, xlsxwriter' 2>/dev/null; then
 fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$source_dir/tools/make-template" "$source_dir/examples/mitglieder.tsv" "$scratch/fresh" \
-  >/dev/null
+"$source_dir/tools/make-template" "$scratch/fresh" >/dev/null
+cmp -s "$source_dir/examples/mitglieder.tsv" "$scratch/fresh.tsv" ||
+  { echo "FAIL: examples/mitglieder.tsv is out of date: run tools/make-template"; exit 1; }
 /usr/bin/python3 - "$source_dir/examples/mitglieder" "$scratch/fresh" <<'PYTHON'
 """Compares two ZIP packages per format entry by entry: names, order and uncompressed content."""
 import sys
@@ -35,5 +38,5 @@ for suffix in (".ods", ".xlsx"):
     for (name, old), (_, new) in zip(committed, fresh):
         if old != new:
             sys.exit(f"FAIL: {name} in {name_of_file} is out of date: run tools/make-template")
-    print(f"{name_of_file} matches examples/mitglieder.tsv ({len(fresh)} entries)")
+    print(f"{name_of_file} matches the example members ({len(fresh)} entries)")
 PYTHON
