@@ -4,9 +4,11 @@
 #include <libxml/xmlsave.h>
 
 #include <new>
+#include <optional>
 #include <string>
 
 #include "base/failure.h"
+#include "output/output_target.h"
 #include "platform/directory.h"
 #include "platform/file_replacement.h"
 #include "xml/xml_errors.h"
@@ -38,9 +40,23 @@ void serialise(xmlDoc* document, FileSink& sink, const std::string& path) {
 }  // namespace
 
 void write_document(const SepaConfig& config, xmlDoc* document) {
-  create_directory_path("output");
-  replace_file(config.OUT_FILE,
-               [&](FileSink& sink) { serialise(document, sink, config.OUT_FILE); });
+  const bool made_output = create_directory_path("output");
+  // Only now does a path through "output" reach what it names: OUT_FILE is compared with
+  // the inputs once more where the file is replaced.
+  std::optional<std::string> refusal;
+  const auto last_check = [&] {
+    refusal = input_replaced_by(config);
+    if (refusal) error(*refusal);
+  };
+  try {
+    replace_file(
+        config.OUT_FILE, [&](FileSink& sink) { serialise(document, sink, config.OUT_FILE); },
+        write_to_file, TemporaryName::when_complete, DiskFlushes{}, last_check);
+  } catch (const Failure&) {
+    // Nothing was written: the folder made for the file goes again.
+    if (refusal && made_output) remove_empty_directory("output");
+    throw;
+  }
 }
 
 }  // namespace lastschrift

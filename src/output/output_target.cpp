@@ -36,12 +36,9 @@ void refuse_folder(const std::string& out_file) {
 
 }  // namespace
 
-void check_output_target(const SepaConfig& config) {
-  const std::string& out_file = config.OUT_FILE;
-  if (names_a_folder_by_its_form(out_file)) refuse_folder(out_file);
-  const std::optional<FoundFile> replaced = file_replaced_at(out_file);
-  if (!replaced) return;
-
+std::optional<std::string> input_replaced_by(const SepaConfig& config) {
+  const std::optional<FoundFile> replaced = file_replaced_at(config.OUT_FILE);
+  if (!replaced) return std::nullopt;
   // The inputs, each with the words that name it after "dieselbe Datei wie ".
   const std::pair<std::string, std::string> inputs[] = {
       {CONFIG_FILE, CONFIG_FILE},
@@ -51,9 +48,18 @@ void check_output_target(const SepaConfig& config) {
   for (const auto& [path, words] : inputs) {
     const std::optional<FoundFile> input = file_read_at(path);
     if (input && is_the_same_name(*replaced, *input)) {
-      error("Ausgabedatei " + out_file + " ist dieselbe Datei wie " + words + ANOTHER_NAME);
+      return "Ausgabedatei " + config.OUT_FILE + " ist dieselbe Datei wie " + words + ANOTHER_NAME;
     }
   }
+  return std::nullopt;
+}
+
+void check_output_target(const SepaConfig& config) {
+  const std::string& out_file = config.OUT_FILE;
+  if (names_a_folder_by_its_form(out_file)) refuse_folder(out_file);
+  const std::optional<FoundFile> replaced = file_replaced_at(out_file);
+  if (!replaced) return;
+  if (const std::optional<std::string> refusal = input_replaced_by(config)) error(*refusal);
   if (replaced->kind == FileKind::directory) refuse_folder(out_file);
   if (replaced->kind != FileKind::regular) {
     error("Ausgabedatei " + out_file + " ist " + kind_words(replaced->kind) +

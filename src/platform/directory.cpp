@@ -63,10 +63,10 @@ bool names_a_folder_by_its_form(const std::string& path) {
   return name.empty() || name == "." || name == "..";
 }
 
-void create_directory_path(const std::string& path) {
+bool create_directory_path(const std::string& path) {
   std::error_code failure;
-  fs::create_directories(path_of(path), failure);
-  if (!failure) return;
+  const bool made = fs::create_directories(path_of(path), failure);
+  if (!failure) return made;
   const std::string start = "Verzeichnis " + path + " kann nicht angelegt werden: ";
   if (std::optional<std::string> obstacle = obstacle_in_folders_of(path)) error(start + *obstacle);
   std::error_code ignored;
@@ -77,6 +77,11 @@ void create_directory_path(const std::string& path) {
     error(start + "eine Datei dieses Namens ist im Weg");
   }
   error(start + system_error_text(failure));
+}
+
+void remove_empty_directory(const std::string& path) {
+  std::error_code ignored;
+  if (fs::is_empty(path_of(path), ignored) && !ignored) fs::remove(path_of(path), ignored);
 }
 
 }  // namespace lastschrift

@@ -9,8 +9,12 @@ namespace lastschrift {
 // Creates the directory `path` with any missing parents; that it exists already is no
 // failure. Ends the run when it cannot be made: "Verzeichnis {path} kann nicht angelegt
 // werden: …", naming what stands in the way (a file of that name, a folder part that is a
-// file, a symbolic link to nothing) or the system's reason.
-void create_directory_path(const std::string& path);
+// file, a symbolic link to nothing) or the system's reason. Returns whether this call made
+// it.
+bool create_directory_path(const std::string& path);
+
+// Removes the directory `path` when it is empty; leaves it, and says nothing, otherwise.
+void remove_empty_directory(const std::string& path);
 
 // What keeps the folder part of `path` (everything before its last part) from holding it,
 // for the end of a failure line: "{folder} ist eine Datei, kein Ordner" or "{folder} ist

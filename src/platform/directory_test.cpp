@@ -34,8 +34,13 @@ TEST_F(Folders, SayWhatStandsInTheWay) {
   EXPECT_EQ(obstacle_in_folders_of("archiv/2027/a.xml"), std::nullopt);
   EXPECT_EQ(obstacle_in_folders_of("fehlt/a.xml"), std::nullopt);
 
-  create_directory_path("archiv/2027/neu");
+  EXPECT_TRUE(create_directory_path("archiv/2027/neu"));
   EXPECT_TRUE(std::filesystem::is_directory("archiv/2027/neu"));
+  EXPECT_FALSE(create_directory_path("archiv/2027/neu"));
+  remove_empty_directory("archiv/2027");  // holds neu: stays
+  EXPECT_TRUE(std::filesystem::is_directory("archiv/2027/neu"));
+  remove_empty_directory("archiv/2027/neu");
+  EXPECT_FALSE(std::filesystem::exists("archiv/2027/neu"));
   EXPECT_EQ(failure_of([] { create_directory_path("archiv/liste.tsv"); }),
             "Verzeichnis archiv/liste.tsv kann nicht angelegt werden: eine Datei dieses Namens "
             "ist im Weg");

@@ -46,9 +46,13 @@ struct DiskFlushes {
 // schreibgeschützt"), nor one that another program holds open ("die Datei ist in einem
 // anderen Programm geöffnet (etwa Excel); bitte dort schließen"); a symbolic link at `path`
 // is replaced itself.
+// `last_check` runs once the new file is complete and flushed, immediately before it takes
+// the name, when every folder of `path` exists and the path reaches what it will replace; it
+// may end the run, which then leaves everything as a failed write does.
 void replace_file(const std::string& path, const std::function<void(FileSink&)>& produce,
                   WriteFunction write_function = write_to_file,
                   TemporaryName naming = TemporaryName::when_complete,
-                  DiskFlushes flushes = DiskFlushes{});
+                  DiskFlushes flushes = DiskFlushes{},
+                  const std::function<void()>& last_check = {});
 
 }  // namespace lastschrift

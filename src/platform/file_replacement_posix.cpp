@@ -155,7 +155,8 @@ int flush_to_disk(int file) {
 }
 
 void replace_file(const std::string& path, const std::function<void(FileSink&)>& produce,
-                  WriteFunction write_function, TemporaryName naming, DiskFlushes flushes) {
+                  WriteFunction write_function, TemporaryName naming, DiskFlushes flushes,
+                  const std::function<void()>& last_check) {
   const std::string target = final_target(path);
   TemporaryFile temporary(target, naming);
   const int fd = temporary.fd();
@@ -166,6 +167,7 @@ void replace_file(const std::string& path, const std::function<void(FileSink&)>&
   if (!sink.flush()) fail_writing(path, sink.failure());
   if (const int failure = take_over_access(fd, target)) fail_writing(path, failure);
   if (flushes.file(fd) != 0) fail_writing(path, errno);
+  if (last_check) last_check();
   if (const int failure = temporary.put_in_place(target)) fail_writing(path, failure);
   if (const int failure = flush_directory(temporary.directory(), flushes.directory))
     fail_writing(path, failure);

@@ -148,7 +148,8 @@ int flush_to_disk(int file) {
 // hidden name from the start. A symbolic link at `path` is replaced itself, not followed.
 // A directory cannot be flushed here, so `flushes.directory` is not called.
 void replace_file(const std::string& path, const std::function<void(FileSink&)>& produce,
-                  WriteFunction write_function, TemporaryName, DiskFlushes flushes) {
+                  WriteFunction write_function, TemporaryName, DiskFlushes flushes,
+                  const std::function<void()>& last_check) {
   const std::wstring target = wide_or_fail(path, path);
   if (const int earlier = check_earlier_file(target)) fail_writing(path, earlier);
   TemporaryFile temporary(path);
@@ -158,6 +159,7 @@ void replace_file(const std::string& path, const std::function<void(FileSink&)>&
   produce(sink);
   if (!sink.flush()) fail_writing(path, sink.failure());
   if (const int failure = temporary.finish(flushes.file)) fail_writing(path, failure);
+  if (last_check) last_check();
   if (const int failure = temporary.put_in_place(target)) fail_writing(path, failure);
 }
 
