@@ -63,6 +63,7 @@ void check_round_trip(const std::string& iso) {
   char long_form[32];
   std::snprintf(short_form, sizeof short_form, "%d.%d.%04d", day, month, year);
   std::snprintf(long_form, sizeof long_form, "%02d.%02d.%04d", day, month, year);
+  FUZZ_CHECK(lastschrift::is_iso_date(iso));
   FUZZ_CHECK(try_parse(short_form) == iso);
   FUZZ_CHECK(try_parse(long_form) == iso);
 }

@@ -11,6 +11,7 @@
 #include "debtors/transactions.h"
 #include "fuzz_check.h"
 #include "rules/codes.h"
+#include "rules/date.h"
 #include "tables/zip_archive.h"
 
 namespace {
@@ -29,17 +30,9 @@ struct Record {
 };
 using Outcome = std::variant<std::string, std::vector<Record>>;
 
-bool is_iso_date(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  return true;
-}
-
 Record checked_record(const Transaction& t) {
   FUZZ_CHECK(lastschrift::validate_iban(t.iban));
-  FUZZ_CHECK(is_iso_date(t.signature_date));
+  FUZZ_CHECK(lastschrift::is_iso_date(t.signature_date));
   return Record{std::string(t.iban),
                 std::string(t.bic),
                 std::string(t.name),

@@ -10,6 +10,7 @@
 
 #include "base/failure.h"
 #include "fuzz_check.h"
+#include "rules/date.h"
 #include "tables/ods_reader.h"
 #include "testing/memory_package.h"
 
@@ -36,14 +37,6 @@ MemoryPackage package_of(std::string_view content, std::size_t piece_size) {
   package.set_piece_size(piece_size);
   package.on_read_past_limit([](const std::string&) { FUZZ_CHECK(false); });
   return package;
-}
-
-bool is_iso_date(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  return true;
 }
 
 // Plain decimal form: optional minus, digits, optionally a point and digits not ending in 0.
@@ -81,7 +74,7 @@ void check_cell(const Cell& cell) {
       FUZZ_CHECK(is_plain_decimal(cell.text));
       break;
     case CellKind::date:
-      FUZZ_CHECK(is_iso_date(cell.text));
+      FUZZ_CHECK(lastschrift::is_iso_date(cell.text));
       break;
     case CellKind::formula_to_recalculate:
       FUZZ_CHECK(false);  // only a workbook of .xlsx asks for recalculation

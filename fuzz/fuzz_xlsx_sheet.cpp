@@ -12,6 +12,7 @@
 
 #include "base/failure.h"
 #include "fuzz_check.h"
+#include "rules/date.h"
 #include "tables/stored_number.h"
 #include "tables/xlsx_reader.h"
 #include "testing/memory_package.h"
@@ -63,14 +64,6 @@ MemoryPackage package_of(std::string_view sheet, std::size_t piece_size) {
   return package;
 }
 
-bool is_iso_date(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  return true;
-}
-
 // A cell as plain values, after checking what its kind promises of its text.
 std::string checked_cell(const Cell& cell) {
   switch (cell.kind) {
@@ -91,7 +84,9 @@ std::string checked_cell(const Cell& cell) {
       FUZZ_CHECK((cell.kind == CellKind::currency) == !cell.currency.empty());
       break;
     case CellKind::date:
-      FUZZ_CHECK(is_iso_date(cell.text));
+      // A day of the one calendar, or the number of a date-formatted cell that has none.
+      FUZZ_CHECK(lastschrift::is_iso_date(cell.text) ||
+                 lastschrift::exact_decimal(cell.text) == std::string(cell.text));
       break;
     case CellKind::boolean:
     case CellKind::formula_error:

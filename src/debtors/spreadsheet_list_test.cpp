@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "debtors/transactions.h"
-#include "xml/xml_library.h"
 #include "testing/failure_of.h"
 #include "testing/zip_builder.h"
+#include "xml/xml_library.h"
 
 namespace lastschrift {
 namespace {
@@ -173,6 +173,97 @@ TEST(SpreadsheetList, RefusesCellsThatCannotStandInTheirColumn) {
             "Fehlende Spalten in Tabelle liste.ods, Blatt „Mitglieder“: BIC, Beitrag, "
             "Name,Vorname, Mandatsreferenz, Datum_Mandatsunterschrift, EndToEnd_Referenz, "
             "Verwendungszweck");
+}
+
+// An .xlsx workbook whose sheet holds the header and one record of inline texts, with the
+// cell `column` (a header name) replaced by the number `serial` in the date format TT.MM.JJJJ.
+std::string workbook_with_date_cell(const std::string& column, const std::string& serial) {
+  const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string relations = "http://schemas.openxmlformats.org/package/2006/relationships";
+  const std::string kinds = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string names[] = {"IBAN",
+                               "BIC",
+                               "Beitrag",
+                               "Name,Vorname",
+                               "Mandatsreferenz",
+                               "Datum_Mandatsunterschrift",
+                               "EndToEnd_Referenz",
+                               "Verwendungszweck"};
+  const std::string values[] = {"DE89370400440532013000",
+                                "COBADEFFXXX",
+                                "48",
+                                "Müller, Jürgen",
+                                "M-1",
+                                "15.03.2019",
+                                "E-1",
+                                "Beitrag"};
+  std::string header_cells, record_cells;
+  for (std::size_t index = 0; index < std::size(names); ++index) {
+    const auto text = [](const std::string& t) {
+      return "<c t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+    };
+    header_cells += text(names[index]);
+    record_cells +=
+        names[index] == column ? "<c s=\"1\"><v>" + serial + "</v></c>" : text(values[index]);
+  }
+  return ZipBuilder()
+      .add("_rels/.rels", "<Relationships xmlns=\"" + relations +
+                              "\"><Relationship Id=\"a\" Type=\"" + kinds +
+                              "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")
+      .add("xl/workbook.xml",
+           "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + kinds.substr(0, kinds.size() - 1) +
+               "\"><sheets><sheet name=\"Mitglieder\" r:id=\"s\"/></sheets></workbook>")
+      .add("xl/_rels/workbook.xml.rels",
+           "<Relationships xmlns=\"" + relations + "\"><Relationship Id=\"s\" Type=\"" + kinds +
+               "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"t\" Type=\"" +
+               kinds + "styles\" Target=\"styles.xml\"/></Relationships>")
+      .add("xl/styles.xml",
+           "<styleSheet xmlns=\"" + main +
+               "\"><numFmts><numFmt numFmtId=\"164\" formatCode=\"dd\\.mm\\.yyyy\"/>"
+               "</numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/>"
+               "</cellXfs></styleSheet>")
+      .add("xl/worksheets/sheet1.xml",
+           "<worksheet xmlns=\"" + main + "\"><sheetData><row r=\"1\">" + header_cells +
+               "</row><row r=\"2\">" + record_cells + "</row></sheetData></worksheet>")
+      .build();
+}
+
+// A cell in a date format is a date whatever its serial, also one without a calendar day
+// (below 61 in the 1900 system, past 31.12.9999): never an amount, never a text.
+TEST(SpreadsheetList, ADateFormattedCellIsADateWhateverItsSerial) {
+  prepare_xml_library();
+  const std::string place = "Tabelle liste.xlsx, Blatt „Mitglieder“, Zeile 2, Spalte ";
+  const struct {
+    std::string column;
+    std::string serial;
+    std::string message;
+  } cases[] = {
+      {"Beitrag", "48", place + "Beitrag: ein Datum ist kein Betrag"},
+      {"Beitrag", "46096", place + "Beitrag: ein Datum ist kein Betrag"},
+      {"Beitrag", "3000000", place + "Beitrag: ein Datum ist kein Betrag"},
+      {"Verwendungszweck", "12",
+       place + "Verwendungszweck: ein Datum kann hier nicht stehen; bitte die Spalte als Text "
+               "formatieren"},
+      {"Mandatsreferenz", "7",
+       place + "Mandatsreferenz: ein Datum kann hier nicht stehen; bitte die Spalte als Text "
+               "formatieren"},
+      {"Datum_Mandatsunterschrift", "60",
+       "Ungültiges Datum: 60 (" + place + "Datum_Mandatsunterschrift)"},
+      {"Datum_Mandatsunterschrift", "-1",
+       "Ungültiges Datum: -1 (" + place + "Datum_Mandatsunterschrift)"},
+      {"Datum_Mandatsunterschrift", "2958466",
+       "Ungültiges Datum: 2958466 (" + place + "Datum_Mandatsunterschrift)"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(failure_of([&] {
+                parse_transactions(workbook_with_date_cell(test.column, test.serial), "liste.xlsx");
+              }),
+              test.message)
+        << test.column << " " << test.serial;
+  }
+  const DebtorList list =
+      parse_transactions(workbook_with_date_cell("Datum_Mandatsunterschrift", "61"), "liste.xlsx");
+  EXPECT_EQ(list.transactions.at(0).signature_date, "1900-03-01");
 }
 
 }  // namespace

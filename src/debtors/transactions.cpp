@@ -42,6 +42,12 @@ ColumnIndices find_columns(const Row& header, const TableName& table) {
         missing);
 }
 
+// A date cell's date, which must be a day of the one calendar every reader shares.
+std::string checked_iso_date(std::string_view text) {
+  if (!is_iso_date(text)) error("Ungültiges Datum: " + std::string(text));
+  return std::string(text);
+}
+
 // Turns the cells of one record into a Transaction, refusing what cannot stand in a column.
 class RecordReader {
  public:
@@ -168,7 +174,9 @@ class RecordReader {
   std::string date() const {
     const Cell& value = cell(Column::signature_date);
     refuse_unusable_formula(Column::signature_date, value);
-    if (value.kind == CellKind::date) return std::string(value.text);
+    if (value.kind == CellKind::date) {
+      return with_place(Column::signature_date, [&] { return checked_iso_date(value.text); });
+    }
     return with_place(Column::signature_date, [&] { return parse_date(value.text); });
   }
 

@@ -63,8 +63,7 @@ int days_in_month(int year, int month) {
 }
 
 bool exists(const Date& date) {
-  if (date.year < 1 || date.month < 1 || date.month > 12) return false;
-  return date.day >= 1 && date.day <= days_in_month(date.year, date.month);
+  return is_calendar_day(date.year, date.month, date.day);
 }
 
 void append_padded(std::string& out, int value, int width) {
@@ -85,6 +84,21 @@ std::string iso_text(const Date& date) {
 }
 
 }  // namespace
+
+bool is_calendar_day(int year, int month, int day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12) return false;
+  return day >= 1 && day <= days_in_month(year, month);
+}
+
+bool is_iso_date(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  const std::optional<int> year = four_digit_year(text.substr(0, 4));
+  const std::string_view month = text.substr(5, 2), day = text.substr(8, 2);
+  if (!year || !is_ascii_digit(month[0]) || !is_ascii_digit(day[0])) return false;
+  const std::optional<int> month_number = small_number(month, false);
+  const std::optional<int> day_number = small_number(day, false);
+  return month_number && day_number && is_calendar_day(*year, *month_number, *day_number);
+}
 
 std::string parse_date(std::string_view text) {
   const std::optional<Date> date = split_date(text);

@@ -50,5 +50,20 @@ TEST(ParseDate, RejectsMalformedAndNonExistentDates) {
   }
 }
 
+TEST(IsoDate, TellsEveryRealDayOfTheSchemasYearsAndNothingElse) {
+  const std::string_view days[] = {"0001-01-01", "9999-12-31", "2024-02-29", "2000-02-29",
+                                   "2021-04-30", "1899-12-31", "1900-03-01"};
+  for (const auto& text : days) EXPECT_TRUE(is_iso_date(text)) << text;
+  const std::string_view others[] = {
+      "0000-01-01", "1900-02-29", "2023-02-29", "2021-04-31", "2021-13-01",          "2021-00-10",
+      "2021-01-00", "2021-1-01",  "2021-01-1",  "21-01-01",   "2021-01-01T00:00:00", "2021/01/01",
+      "+021-01-01", "2021-0a-01", "2021- 1-01", "",           "-001-01-01",          "20210101"};
+  for (const auto& text : others) EXPECT_FALSE(is_iso_date(text)) << text;
+  EXPECT_TRUE(is_calendar_day(9999, 12, 31));
+  EXPECT_FALSE(is_calendar_day(10000, 1, 1));
+  EXPECT_FALSE(is_calendar_day(0, 1, 1));
+  EXPECT_FALSE(is_calendar_day(-4, 2, 29));
+}
+
 }  // namespace
 }  // namespace lastschrift

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/text.h"
+#include "rules/date.h"
 #include "tables/stored_number.h"
 
 namespace lastschrift {
@@ -25,21 +26,6 @@ bool is_digits(std::string_view text) {
     if (!is_ascii_digit(c)) return false;
   }
   return true;
-}
-
-int number_of(std::string_view digits) {
-  int number = 0;
-  for (char c : digits) number = number * 10 + (c - '0');
-  return number;
-}
-
-bool is_leap_year(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int days_in_month(int year, int month) {
-  constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && is_leap_year(year) ? 29 : DAYS[month - 1];
 }
 
 // "hh:mm:ss" with optional fraction, as xsd:dateTime has it after the T.
@@ -156,12 +142,7 @@ std::string read_cell_value(const OdsCellAttributes& attributes, std::string_vie
 }
 
 bool iso_date_of(std::string_view stored, std::string& iso) {
-  if (stored.size() < 10 || stored[4] != '-' || stored[7] != '-') return false;
-  const std::string_view year = stored.substr(0, 4), month = stored.substr(5, 2),
-                         day = stored.substr(8, 2);
-  if (!is_digits(year) || !is_digits(month) || !is_digits(day)) return false;
-  const int y = number_of(year), m = number_of(month), d = number_of(day);
-  if (y < 1 || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m)) return false;
+  if (stored.size() < 10 || !is_iso_date(stored.substr(0, 10))) return false;
   if (!is_date_rest(stored.substr(10))) return false;
   iso.assign(stored.substr(0, 10));
   return true;

@@ -17,7 +17,9 @@ enum class CellKind {
   number,                  // `text` is the stored number as an exact decimal, see below
   currency,                // as number; `currency` is the currency's code or symbol
   percentage,              // as number, the stored fraction (0.5 for 50 %)
-  date,                    // `text` is the calendar date as YYYY-MM-DD, a time of day dropped
+  date,                    // `text` is the calendar date as YYYY-MM-DD, a time of day dropped;
+                           // a number in a date format without a calendar day (an .xlsx
+                           // serial outside its date system) keeps the number instead
   time,                    // a time of day or a duration; `text` is the stored value
   boolean,                 // `text` is the stored value
   formula_error,           // a formula whose result is an error; `text` as the file shows it

@@ -178,8 +178,12 @@ TEST(XlsxReaderTest, ReadsEachKindOfCell) {
       {"<c r=\"A2\" s=\"2\"><v>46096</v></c>", "date:2026-03-15"},
       {"<c r=\"A2\" s=\"1\"><v>46096.5729166667</v></c>", "date:2026-03-15"},
       {"<c r=\"A2\" s=\"2\"><v>61</v></c>", "date:1900-03-01"},
-      {"<c r=\"A2\" s=\"2\"><v>60</v></c>", "number:60"},
-      {"<c r=\"A2\" s=\"2\"><v>2958466</v></c>", "number:2958466"},
+      // A date format makes a date cell whatever the serial; one without a calendar day
+      // keeps its number, which no column takes as a date or an amount.
+      {"<c r=\"A2\" s=\"2\"><v>60</v></c>", "date:60"},
+      {"<c r=\"A2\" s=\"2\"><v>48</v></c>", "date:48"},
+      {"<c r=\"A2\" s=\"1\"><v>-1.5</v></c>", "date:-1.5"},
+      {"<c r=\"A2\" s=\"2\"><v>2958466</v></c>", "date:2958466"},
       {"<c r=\"A2\" s=\"9\"><v>46096</v></c>", "number:46096"},
       {"<c r=\"A2\" s=\"99\"><v>46096</v></c>", "number:46096"},
       {"<c r=\"A2\" t=\"d\"><v>2026-03-15T13:45:00</v></c>", "date:2026-03-15"},
@@ -240,24 +244,31 @@ TEST(XlsxReaderTest, TheHeaderEndsAtItsLastNonEmptyCell) {
             (std::vector<std::string>{"1:  | text:Name", "3: number:1 | number:2"}));
 }
 
-// The used range that the sheet declares tells how many records to make room for.
+// The used range that the sheet declares tells how many records to make room for, at most
+// as many as the part can hold (a row with a value takes at least 26 bytes).
 TEST(XlsxReaderTest, TheHeaderRowExpectsTheRecordsOfTheDeclaredRange) {
+  constexpr std::size_t MIB = std::size_t{1} << 20;
   const struct {
     const char* dimension;
+    std::size_t padding;  // bytes of white space that make the part so much larger
     std::size_t expected;
   } cases[] = {
-      {"<dimension ref=\"A1:H100001\"/>", 100000},
-      {"<dimension ref=\"B3:C9\"/>", 8},
-      {"<dimension ref=\"A1\"/>", 0},
-      {"<dimension ref=\"A1:XFD\"/>", 0},
-      {"<dimension ref=\"A1:H99999999\"/>", 1048575},
-      {"", 0},
+      {"<dimension ref=\"A1:H100001\"/>", 3 * MIB, 100000},
+      {"<dimension ref=\"B3:C9\"/>", 0, 8},
+      {"<dimension ref=\"A1\"/>", 0, 0},
+      {"<dimension ref=\"A1:XFD\"/>", 0, 0},
+      {"<dimension ref=\"A1:H99999999\"/>", 28 * MIB, 1048575},
+      {"", 0, 0},
+      // A range far beyond the part: as many rows as its 2849 bytes can hold (109), less
+      // the header.
+      {"<dimension ref=\"A1:XFD1048576\"/>", 2600, 108},
+      {"<dimension ref=\"A1:H100001\"/>", 0, 8},
   };
   for (const auto& c : cases) {
     Workbook workbook;
     workbook.sheet = std::string("<worksheet xmlns=\"") + main_namespace + "\">" + c.dimension +
-                     "<sheetData>" + header_row +
-                     "<row r=\"2\"><c><v>1</v></c></row></sheetData></worksheet>";
+                     "<sheetData>" + header_row + "<row r=\"2\"><c><v>1</v></c></row></sheetData>" +
+                     std::string(c.padding, ' ') + "</worksheet>";
     std::vector<std::size_t> hints;
     read_xlsx(workbook.package(), [&](const Row& row) { hints.push_back(row.records_expected); });
     EXPECT_EQ(hints, (std::vector<std::size_t>{c.expected, 0})) << c.dimension;

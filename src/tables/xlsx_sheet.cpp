@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/failure.h"
+#include "rules/date.h"
 #include "tables/sheet_grid.h"
 #include "tables/stored_number.h"
 #include "xml/xml_push_parser.h"
@@ -21,6 +23,8 @@ namespace {
 // Escapes only shrink a text, by at most seven bytes to one, so a raw text beyond this can
 // never decode to one of MAX_CELL_TEXT.
 constexpr std::size_t MAX_RAW_TEXT = 8 * MAX_CELL_TEXT;
+// The fewest bytes a row that holds a value takes in a sheet part: <row><c><v>1</v></c></row>.
+constexpr std::size_t MIN_ROW_BYTES = 26;
 
 enum class CellType { number, shared, inline_text, formula_text, boolean, error, date, unknown };
 
@@ -57,22 +61,10 @@ std::optional<std::size_t> decimal_of(std::string_view text) {
   return value;
 }
 
-bool is_leap(unsigned year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
 // The date part of an ISO 8601 date or date-time "YYYY-MM-DD[T…]", when it is a real day.
 std::optional<std::string_view> iso_date_of(std::string_view text) {
-  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  if (text.size() > 10 && text[10] != 'T') return std::nullopt;
-  const auto year = decimal_of(text.substr(0, 4));
-  const auto month = decimal_of(text.substr(5, 2));
-  const auto day = decimal_of(text.substr(8, 2));
-  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
-  constexpr unsigned days_in[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const unsigned last =
-      days_in[*month - 1] + (*month == 2 && is_leap(static_cast<unsigned>(*year)) ? 1 : 0);
-  if (*day > last) return std::nullopt;
+  if (text.size() < 10 || (text.size() > 10 && text[10] != 'T')) return std::nullopt;
+  if (!is_iso_date(text.substr(0, 10))) return std::nullopt;
   return text.substr(0, 10);
 }
 
@@ -89,8 +81,15 @@ struct PendingCell {
 class SheetReader : public XmlEventHandler {
  public:
   SheetReader(const XlsxWorkbook& workbook, const SharedStrings& strings,
-              const CellFormats& formats, const TableName& table, const RowVisitor& visit)
-      : workbook_(workbook), strings_(strings), formats_(formats), table_(table), visit_(visit) {}
+              const CellFormats& formats, const TableName& table, const RowVisitor& visit,
+              std::uint64_t part_size)
+      : workbook_(workbook),
+        strings_(strings),
+        formats_(formats),
+        table_(table),
+        visit_(visit),
+        rows_at_most_(static_cast<std::size_t>(
+            std::min<std::uint64_t>(part_size / MIN_ROW_BYTES, MAX_SHEET_ROWS))) {}
 
   void start_element(const XmlElement& element) override;
   void end_element(const XmlElement& element) override;
@@ -104,7 +103,7 @@ class SheetReader : public XmlEventHandler {
  private:
   enum class Capture { none, value, inline_text };
 
-  static std::size_t records_in(std::optional<std::string_view> dimension);
+  std::size_t records_in(std::optional<std::string_view> dimension) const;
   void start_row(const XmlElement& element);
   void start_cell(const XmlElement& element);
   std::size_t column_of(std::string_view reference) const;
@@ -133,6 +132,9 @@ class SheetReader : public XmlEventHandler {
   int phonetic_depth_ = 0;
   Capture capture_ = Capture::none;
 
+  // As many rows as the part's unpacked size can hold: a declared range beyond it
+  // ("A1:XFD1048576" on a sheet of one member) reserves no memory for rows that cannot come.
+  std::size_t rows_at_most_;
   bool header_done_ = false;
   std::size_t records_expected_ = 0;
   std::size_t header_width_ = 0;
@@ -208,15 +210,15 @@ void SheetReader::append(std::string& buffer, std::string_view text) {
   buffer.append(text);
 }
 
-// The records below the header in the used range a worksheet declares, "A1:H101" (100): a
-// hint only, 0 when the range is no such text.
-std::size_t SheetReader::records_in(std::optional<std::string_view> dimension) {
+// The records below the header in the used range a worksheet declares, "A1:H101" (100), at
+// most as many as the part can hold: a hint only, 0 when the range is no such text.
+std::size_t SheetReader::records_in(std::optional<std::string_view> dimension) const {
   if (!dimension) return 0;
   const std::string_view last = dimension->substr(dimension->find(':') + 1);
   const auto rows =
       decimal_of(last.substr(std::min(last.size(), last.find_first_of("0123456789"))));
   if (!rows || *rows < 2) return 0;
-  return std::min(*rows, MAX_SHEET_ROWS) - 1;
+  return std::min(*rows, std::max<std::size_t>(rows_at_most_, 1)) - 1;
 }
 
 void SheetReader::start_row(const XmlElement& element) {
@@ -313,11 +315,11 @@ void SheetReader::set_number(PendingCell& cell) {
   const NumberFormat& format = formats_.of(style_);
   cell.kind = format.kind;
   if (format.kind == CellKind::date) {
-    if (const auto date = serial_to_date(*decimal, workbook_.date1904)) {
-      put_row_text(cell, *date);
-      return;
-    }
-    cell.kind = CellKind::number;
+    // A date format makes a date, whatever the serial: one without a calendar day keeps
+    // its number, which no column takes as a date, nor as an amount.
+    const std::optional<std::string> date = serial_to_date(*decimal, workbook_.date1904);
+    put_row_text(cell, date ? *date : *decimal);
+    return;
   }
   if (format.kind == CellKind::currency) cell.currency = format.currency;
   put_row_text(cell, *decimal);
@@ -425,7 +427,8 @@ void SheetReader::fail_in_cell(const std::string& what) const {
 void read_xlsx_sheet(const PackageParts& parts, const XlsxWorkbook& workbook,
                      const SharedStrings& strings, const CellFormats& formats,
                      const TableName& table, const RowVisitor& visit) {
-  SheetReader reader(workbook, strings, formats, table, visit);
+  SheetReader reader(workbook, strings, formats, table, visit,
+                     parts.declared_size(workbook.sheet_part));
   if (!parse_part(parts, workbook.sheet_part, reader)) {
     error(parts.name().missing_part(workbook.sheet_part));
   }

@@ -1,0 +1,2 @@
+# Refused before anything is written: not even the output folder is made.
+[ ! -e output ]
