@@ -2,11 +2,12 @@
 # Under an address-space limit (ulimit -v) the run ends with one memory failure line and an
 # empty standard error, in whichever phase memory runs out: while a large list is converted,
 # right at start-up, and while libxml2 reads a large schema; a list of nothing but blank
-# lines reserves no memory for records.
+# lines reserves no memory for records, nor does a spreadsheet that declares a range far
+# beyond its rows.
 #
-# Usage: memory_limit_test.sh BINARY GENERATOR
+# Usage: memory_limit_test.sh BINARY GENERATOR SOURCE_DIR
 set -euo pipefail
-binary=$1 generator=$2
+binary=$1 generator=$2 source_dir=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -101,4 +102,45 @@ done
 [ "$result" = converted ] || fail "the large schema never loaded"
 [ "$in_schema" -ge 2 ] || fail "only $in_schema limits ran out of memory while the schema was read"
 echo "large schema: $in_schema limits ran out while it was read, one memory line each"
+
+# The shipped .xlsx template, once with its true range (A1:H6) and once declaring the whole
+# sheet (A1:XFD1048576), as some writers do: the declared range may not reserve memory for
+# rows its part cannot hold, so both convert under a limit a little above what the true
+# range needs.
+mkdir "$scratch/declared"
+cp -r "$scratch/work/xsd" "$scratch/declared/"
+sed 's|^CSV_FILE *=.*|CSV_FILE = mitglieder.xlsx|' "$source_dir/examples/config.ini" \
+  >"$scratch/declared/config.ini"
+declared_range() {  # writes the template with the range $1 as mitglieder.xlsx
+  python3 - "$source_dir/examples/mitglieder.xlsx" "$scratch/declared/mitglieder.xlsx" "$1" <<'PYTHON'
+import sys
+import zipfile
+
+source, target, dimension = sys.argv[1:]
+with zipfile.ZipFile(source) as template, zipfile.ZipFile(target, "w") as changed:
+    for entry in template.infolist():
+        data = template.read(entry)
+        if entry.filename == "xl/worksheets/sheet1.xml":
+            assert b'<dimension ref="A1:H6"/>' in data
+            data = data.replace(b'<dimension ref="A1:H6"/>', f'<dimension ref="{dimension}"/>'.encode())
+        changed.writestr(entry, data)
+PYTHON
+}
+# The smallest limit in steps of 4 MiB under which the template converts with range $1.
+least_limit() {
+  declared_range "$1"
+  local limit
+  for limit in $(seq 16 4 400); do
+    outcome "$scratch/declared" $((limit * 1024))
+    [ "$result" = converted ] && { least=$limit; return; }
+  done
+  fail "range $1: no limit up to 400 MiB converted the template"
+}
+least_limit A1:H6
+true_range=$least
+least_limit A1:XFD1048576
+whole_sheet=$least
+echo "template: converts from $true_range MiB with its true range, from $whole_sheet MiB declaring A1:XFD1048576"
+[ "$whole_sheet" -le $((true_range + 4)) ] ||
+  fail "declaring the whole sheet needs $whole_sheet MiB, the true range $true_range MiB"
 echo ok
