@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "app/console_line.h"
 #include "base/failure.h"
@@ -47,6 +46,11 @@ void print_warning(std::string_view message) {
   std::cout << "⚠️ " << console_line(message) << '\n';
 }
 
+// The steps of the run, as users see them: configuration, list, document, file, check,
+// summary. The document is written and checked in one pass: build_document checks its values
+// and lays it out, write_document writes it into the file while the schema check sees each
+// element, validate_document gives the check's verdict once the file is in place. The schema
+// is loaded before that pass, but a schema that cannot be loaded is reported in its turn.
 void convert() {
   SepaConfig config = load_config();
   DebtorList debtors = read_transactions(config.CSV_FILE);
@@ -56,18 +60,12 @@ void convert() {
   const std::optional<std::string> open_list = open_list_warning(config.CSV_FILE);
   const CharacterReplacements replaced = apply_bank_rules(config, debtors);
   check_output_target(config);
-  XmlDocument document = build_document(config, debtors);
-  const std::size_t count = debtors.count;
-  const Amount total = debtors.total;
-  const RecordPlaces places = std::move(debtors.places);
-  // The tree holds its own copy of every text: giving the list back now lets the writer's
-  // page cache reuse that memory instead of taking fresh pages.
-  debtors = DebtorList{};
-  write_document(config, document.get());
-  validate_document(config, places, document.get());
-  print_summary(config, count, total, replaced);
+  const MessageSchema schema = load_message_schema(config);
+  const PainDocument document = build_document(config, debtors);
+  const SchemaFindings findings = write_document(config, document, schema.schema());
+  validate_document(config, debtors.places, schema, findings);
+  print_summary(config, debtors.count, debtors.total, replaced);
   if (open_list) print_warning(*open_list);
-  leave_to_the_end_of_the_process(std::move(document));
 }
 
 void report_failure(std::string_view message) {

@@ -1,171 +1,54 @@
-// Builds the pain.008 element tree: group header, one payment block, one transaction each.
+// Writing the pain.008 message from the layout table: group header, one payment block, one
+// transaction each, in one pass.
 #include "document/document.h"
 
 #include <cstdio>
 #include <limits>
-#include <optional>
-#include <string>
 #include <utility>
-#include <vector>
 
 #include "base/failure.h"
-#include "document/document_layout.h"
 #include "document/xml_text.h"
-#include "xml/tree_arena.h"
+#include "xml/schema_event_check.h"
 
 namespace lastschrift {
 namespace {
 
-const xmlChar* xml(const char* text) {
-  return reinterpret_cast<const xmlChar*>(text);
+std::string describe(char32_t code_point) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code_point));
+  return std::string("Zeichen ") + hex;
 }
 
-// Links `child` as last child of `parent`; unlike xmlAddChild it never merges text nodes.
-void append(xmlNode* parent, xmlNode* child) {
-  child->parent = parent;
-  child->doc = parent->doc;
-  if (parent->last == nullptr) {
-    parent->children = child;
-  } else {
-    parent->last->next = child;
-    child->prev = parent->last;
+// Why `value` cannot become the text of an element, if it cannot.
+std::optional<std::string> problem_of(std::string_view value) {
+  // libxml2's validator takes text lengths as int.
+  if (value.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    return "Wert ist länger als 2 GiB";
   }
-  parent->last = child;
+  if (auto bad = find_character_not_allowed_in_xml(value)) {
+    return describe(*bad) + " ist in XML nicht erlaubt";
+  }
+  return std::nullopt;
 }
 
-xmlNode* checked(xmlNode* node) {
-  if (node == nullptr) throw std::bad_alloc();
-  return node;
+void check_setting(std::string_view key, std::string_view value) {
+  if (auto problem = problem_of(value)) {
+    error("config.ini, Schlüssel " + std::string(key) + ": " + *problem);
+  }
 }
 
-void set_content(xmlNode* element, std::string_view text, std::span<const Attribute> attributes) {
-  for (const Attribute& attribute : attributes) {
-    std::string value(attribute.value);
-    if (xmlNewProp(element, xml(attribute.name), xml(value.c_str())) == nullptr) {
-      throw std::bad_alloc();
-    }
+// The namespace is written as it stands, and a reader turns tabs and line breaks in it into
+// spaces: these characters would not survive the file.
+std::string checked_namespace(std::string_view version) {
+  check_setting("PAIN_VERSION", version);
+  const std::size_t bad = version.find_first_of("&<\t\n\r");
+  if (bad != std::string_view::npos) {
+    error("config.ini, Schlüssel PAIN_VERSION: " +
+          describe(static_cast<unsigned char>(version[bad])) +
+          " kann im Namensraum der Datei nicht stehen");
   }
-  if (text.empty()) return;
-  append(element,
-         checked(xmlNewDocTextLen(element->doc, reinterpret_cast<const xmlChar*>(text.data()),
-                                  static_cast<int>(text.size()))));
+  return "urn:iso:std:iso:20022:tech:xsd:" + std::string(version);
 }
-
-// Names the origin of each value in the message when it cannot go into XML.
-class ValueChecker {
- public:
-  explicit ValueChecker(const RecordPlaces& places) : places_(places) {}
-
-  std::string_view setting(std::string_view key, std::string_view value) const {
-    if (auto problem = problem_of(value)) {
-      error("config.ini, Schlüssel " + std::string(key) + ": " + *problem);
-    }
-    return value;
-  }
-
-  // libxml2 writes a namespace name as it stands, without escaping, and a reader turns
-  // tabs and line breaks in it into spaces: these characters would not survive the file.
-  std::string_view namespace_part(std::string_view key, std::string_view value) const {
-    setting(key, value);
-    const std::size_t bad = value.find_first_of("&<\t\n\r");
-    if (bad != std::string_view::npos) {
-      error("config.ini, Schlüssel " + std::string(key) + ": " +
-            describe(static_cast<unsigned char>(value[bad])) +
-            " kann im Namensraum der Datei nicht stehen");
-    }
-    return value;
-  }
-
-  std::string_view field(std::size_t index, Column column, std::string_view value) const {
-    if (auto problem = problem_of(value)) error(places_.of_value(index, column) + ": " + *problem);
-    return value;
-  }
-
- private:
-  // Why `value` cannot become the text of an element, if it cannot.
-  static std::optional<std::string> problem_of(std::string_view value) {
-    // libxml2 takes text lengths as int.
-    if (value.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-      return "Wert ist länger als 2 GiB";
-    }
-    if (auto bad = find_character_not_allowed_in_xml(value)) {
-      return describe(*bad) + " ist in XML nicht erlaubt";
-    }
-    return std::nullopt;
-  }
-
-  static std::string describe(char32_t code_point) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code_point));
-    return std::string("Zeichen ") + hex;
-  }
-
-  const RecordPlaces& places_;
-};
-
-// An entry's path split once: the containers on the way, then the element or attribute.
-struct SplitPath {
-  std::vector<std::string> containers;
-  std::string leaf;
-  bool attribute = false;
-};
-
-std::vector<SplitPath> split_paths(std::span<const ElementValue> entries) {
-  std::vector<SplitPath> paths;
-  for (const ElementValue& entry : entries) {
-    SplitPath path;
-    std::string_view rest = entry.path;
-    for (std::size_t slash; (slash = rest.find('/')) != std::string_view::npos;) {
-      path.containers.emplace_back(rest.substr(0, slash));
-      rest.remove_prefix(slash + 1);
-    }
-    path.attribute = rest.starts_with('@');
-    path.leaf = rest.substr(path.attribute ? 1 : 0);
-    if (path.attribute) path.containers.pop_back();  // the element it belongs to
-    paths.push_back(std::move(path));
-  }
-  return paths;
-}
-
-// Makes the elements of one block in table order, reusing the containers that consecutive
-// paths share.
-class BlockWriter {
- public:
-  explicit BlockWriter(xmlNode* block) : block_(block) {}
-
-  // The element at `path`, made with `text`; for an attribute path, the attribute is set on
-  // the element made last.
-  xmlNode* add(const SplitPath& path, std::string_view text) {
-    if (path.attribute) {
-      const std::string value(text);
-      if (xmlNewProp(last_, xml(path.leaf.c_str()), xml(value.c_str())) == nullptr) {
-        throw std::bad_alloc();
-      }
-      return last_;
-    }
-    last_ = SubE(container(path.containers), path.leaf.c_str(), text);
-    return last_;
-  }
-
- private:
-  xmlNode* container(const std::vector<std::string>& names) {
-    std::size_t shared = 0;
-    while (shared < open_.size() && shared < names.size() && open_[shared].first == names[shared]) {
-      ++shared;
-    }
-    open_.resize(shared);
-    xmlNode* parent = shared == 0 ? block_ : open_.back().second;
-    for (; shared < names.size(); ++shared) {
-      parent = SubE(parent, names[shared].c_str());
-      open_.emplace_back(names[shared], parent);
-    }
-    return parent;
-  }
-
-  xmlNode* block_;
-  std::vector<std::pair<std::string_view, xmlNode*>> open_;
-  xmlNode* last_ = nullptr;
-};
 
 std::string_view transaction_text(const Transaction& transaction, Column column,
                                   std::string& scratch) {
@@ -191,119 +74,227 @@ std::string_view transaction_text(const Transaction& transaction, Column column,
   return transaction.remittance_text;
 }
 
-// Builds the whole message from the two tables of the layout.
-class DocumentBuilder {
- public:
-  DocumentBuilder(const SepaConfig& config, const DebtorList& list)
-      : config_(config),
-        list_(list),
-        check_(list.places),
-        count_text_(std::to_string(list.count)),
-        total_text_(format_amount(list.total)),
-        message_paths_(split_paths(message_elements())),
-        transaction_paths_(split_paths(transaction_elements())) {}
+// The value of a message entry other than the records; `scratch` holds it where it is made.
+std::string_view message_value(const ElementValue& entry, const SepaConfig& config,
+                               const std::string& count, const std::string& total,
+                               std::string& scratch) {
+  switch (entry.kind) {
+    case OriginKind::config_key:
+      if (entry.text.empty()) return config.*entry.setting;
+      scratch = config.*entry.setting + std::string(entry.text);
+      return scratch;
+    case OriginKind::count:
+      return count;
+    case OriginKind::total:
+      return total;
+    default:
+      return entry.text;
+  }
+}
 
-  void build(xmlNode* initiation) {
-    BlockWriter writer(initiation);
-    const std::span<const ElementValue> entries = message_elements();
-    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-      if (entries[entry].kind == OriginKind::transactions) {
-        add_transactions(writer, message_paths_[entry]);
-      } else {
-        writer.add(message_paths_[entry], message_value(entries[entry]));
+// Every value the document takes from the configuration and the list, in document order.
+void check_values(const SepaConfig& config, const DebtorList& list) {
+  std::string scratch;
+  for (const ElementValue& entry : message_elements()) {
+    if (entry.kind == OriginKind::config_key) {
+      check_setting(entry.key, message_value(entry, config, {}, {}, scratch));
+    }
+  }
+  for (std::size_t index = 0; index < list.transactions.size(); ++index) {
+    for (const ElementValue& entry : transaction_elements()) {
+      if (entry.kind != OriginKind::list_column) continue;
+      const std::string_view text =
+          transaction_text(list.transactions[index], entry.column, scratch);
+      if (auto problem = problem_of(text)) {
+        error(list.places.of_value(index, entry.column) + ": " + *problem);
       }
     }
   }
-
- private:
-  std::string_view message_value(const ElementValue& entry) {
-    switch (entry.kind) {
-      case OriginKind::config_key:
-        if (entry.text.empty()) return check_.setting(entry.key, config_.*entry.setting);
-        scratch_ = config_.*entry.setting + std::string(entry.text);
-        return check_.setting(entry.key, scratch_);
-      case OriginKind::count:
-        return count_text_;
-      case OriginKind::total:
-        return total_text_;
-      default:
-        return entry.text;
-    }
-  }
-
-  void add_transactions(BlockWriter& writer, const SplitPath& path) {
-    const std::span<const ElementValue> entries = transaction_elements();
-    for (std::size_t index = 0; index < list_.transactions.size(); ++index) {
-      BlockWriter record(writer.add(path, {}));
-      for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-        record.add(transaction_paths_[entry], record_value(entries[entry], index));
-      }
-    }
-  }
-
-  std::string_view record_value(const ElementValue& entry, std::size_t index) {
-    if (entry.kind != OriginKind::list_column) return entry.text;
-    const std::string_view text =
-        transaction_text(list_.transactions[index], entry.column, scratch_);
-    return check_.field(index, entry.column, text);
-  }
-
-  const SepaConfig& config_;
-  const DebtorList& list_;
-  const ValueChecker check_;
-  const std::string count_text_;
-  const std::string total_text_;
-  const std::vector<SplitPath> message_paths_;
-  const std::vector<SplitPath> transaction_paths_;
-  std::string scratch_;
-};
+}
 
 }  // namespace
 
-xmlNode* E(xmlDoc* document, const std::string& namespace_uri, const char* tag,
-           std::string_view text, std::span<const Attribute> attributes) {
-  xmlNode* root = checked(xmlNewDocNode(document, nullptr, xml(tag), nullptr));
-  xmlNs* ns = xmlNewNs(root, xml(namespace_uri.c_str()), nullptr);
-  if (ns == nullptr) throw std::bad_alloc();
-  xmlSetNs(root, ns);
-  xmlDocSetRootElement(document, root);
-  set_content(root, text, attributes);
-  return root;
-}
-
-xmlNode* SubE(xmlNode* parent, const char* tag, std::string_view text,
-              std::span<const Attribute> attributes) {
-  xmlNode* element = checked(xmlNewDocNode(parent->doc, parent->ns, xml(tag), nullptr));
-  append(parent, element);
-  set_content(element, text, attributes);
-  return element;
-}
-
-void leave_to_the_end_of_the_process(XmlDocument document) {
-  if (tree_arena_enabled()) {
-    static_cast<void>(document.release());
-  } else {
-    document.reset();
+// Writes one PainDocument: its steps through the writer, and for the schema check where the
+// writer stands when the check reports something.
+class DocumentStream {
+ public:
+  DocumentStream(const PainDocument& document, XmlOutput& output, xmlSchema* schema)
+      : document_(document) {
+    if (schema != nullptr) {
+      check_.emplace(schema, [this](XmlErrorReport&& report, bool warning) {
+        keep(std::move(report.message), warning);
+      });
+    }
+    writer_.emplace(output, check_ ? &*check_ : nullptr);
   }
+
+  SchemaFindings write() {
+    E(document_.namespace_uri_);
+    writer_->start(MESSAGE_NAME);
+    run(document_.message_steps_, nullptr);
+    writer_->end();
+    at_root_ = true;
+    writer_->end();
+    findings_.valid = !check_ || check_->valid();
+    return std::move(findings_);
+  }
+
+ private:
+  static constexpr const char* ROOT_NAME = ROOT_ELEMENT.data();
+  static constexpr const char* MESSAGE_NAME = MESSAGE_ELEMENT.data();
+
+  // The root element, which declares the namespace.
+  void E(const std::string& namespace_uri) {
+    at_root_ = true;
+    writer_->start_document(ROOT_NAME, namespace_uri);
+    at_root_ = false;
+  }
+
+  // An element with its text and attributes, complete.
+  void SubE(const char* tag, const ElementValue& entry, std::string_view text,
+            std::span<const XmlWriterAttribute> attributes = {}) {
+    current_entry_ = &entry;
+    writer_->start(tag, attributes);
+    writer_->text(text);
+    writer_->end();
+    current_entry_ = nullptr;
+  }
+
+  // The steps of a block; `transaction` is the record of a record block.
+  void run(const std::vector<PainDocument::Step>& steps, const Transaction* transaction) {
+    for (const PainDocument::Step& step : steps) {
+      switch (step.kind) {
+        case PainDocument::Step::Kind::open:
+          writer_->start(step.name);
+          break;
+        case PainDocument::Step::Kind::close:
+          writer_->end();
+          break;
+        case PainDocument::Step::Kind::value:
+          write_value(step, transaction);
+          break;
+        case PainDocument::Step::Kind::records:
+          write_records(step);
+          break;
+      }
+    }
+  }
+
+  void write_value(const PainDocument::Step& step, const Transaction* transaction) {
+    const ElementValue& entry = *step.entry;
+    std::string_view text;
+    if (entry.kind == OriginKind::list_column) {
+      text = transaction_text(*transaction, entry.column, scratch_);
+    } else {
+      text = message_value(entry, document_.config_, document_.count_text_,
+                           document_.total_text_, scratch_);
+    }
+    if (step.attributes.empty()) return SubE(step.name, entry, text);
+    // Only fixed attributes occur: their values live in the table.
+    attributes_.clear();
+    for (const ElementValue* attribute : step.attributes) {
+      attributes_.push_back({attribute_name(*attribute), attribute->text});
+    }
+    SubE(step.name, entry, text, attributes_);
+  }
+
+  // The attribute's name: its path's last part after "@", NUL-terminated in the table.
+  static const char* attribute_name(const ElementValue& attribute) {
+    return attribute.path.data() + attribute.path.rfind('@') + 1;
+  }
+
+  void write_records(const PainDocument::Step& step) {
+    const std::vector<Transaction>& transactions = document_.list_.transactions;
+    for (std::size_t index = 0; index < transactions.size(); ++index) {
+      record_index_ = index;
+      writer_->start(step.name);
+      run(document_.record_steps_, &transactions[index]);
+      writer_->end();
+      record_index_.reset();
+    }
+  }
+
+  ElementPlace place() const {
+    ElementPlace place;
+    place.entry = current_entry_;
+    place.root = at_root_;
+    place.record_index = record_index_;
+    place.output_line = writer_->element_line();
+    return place;
+  }
+
+  void keep(std::string&& message, bool warning) {
+    SchemaProblem problem{std::move(message), place()};
+    if (warning) {
+      findings_.last_warning = std::move(problem);
+      return;
+    }
+    ++findings_.error_count;
+    if (findings_.errors.size() < SchemaFindings::KEPT_ERRORS) findings_.errors.push_back(problem);
+    findings_.last_error = std::move(problem);
+  }
+
+  const PainDocument& document_;
+  std::optional<SchemaEventCheck> check_;
+  std::optional<XmlWriter> writer_;
+  SchemaFindings findings_;
+  const ElementValue* current_entry_ = nullptr;
+  bool at_root_ = false;
+  std::optional<std::size_t> record_index_;
+  std::string scratch_;
+  std::vector<XmlWriterAttribute> attributes_;
+};
+
+PainDocument::PainDocument(const SepaConfig& config, const DebtorList& list,
+                           std::string namespace_uri)
+    : config_(config),
+      list_(list),
+      namespace_uri_(std::move(namespace_uri)),
+      count_text_(std::to_string(list.count)),
+      total_text_(format_amount(list.total)),
+      message_steps_(steps_of(message_elements())),
+      record_steps_(steps_of(transaction_elements())) {}
+
+std::vector<PainDocument::Step> PainDocument::steps_of(std::span<const ElementValue> entries) {
+  std::vector<Step> steps;
+  std::vector<std::string_view> open;
+  for (const ElementValue& entry : entries) {
+    std::vector<std::string_view> containers;
+    std::string_view rest = entry.path;
+    for (std::size_t slash; (slash = rest.find('/')) != std::string_view::npos;) {
+      containers.push_back(rest.substr(0, slash));
+      rest.remove_prefix(slash + 1);
+    }
+    if (rest.starts_with('@')) {  // an attribute of the element just before it
+      steps.back().attributes.push_back(&entry);
+      continue;
+    }
+    std::size_t shared = 0;
+    while (shared < open.size() && shared < containers.size() &&
+           open[shared] == containers[shared]) {
+      ++shared;
+    }
+    for (; open.size() > shared; open.pop_back()) steps.push_back({Step::Kind::close});
+    for (; shared < containers.size(); ++shared) {
+      open.push_back(containers[shared]);
+      steps.push_back({Step::Kind::open, names_.emplace_back(containers[shared]).c_str()});
+    }
+    const Step::Kind kind =
+        entry.kind == OriginKind::transactions ? Step::Kind::records : Step::Kind::value;
+    steps.push_back({kind, names_.emplace_back(rest).c_str(), &entry});
+  }
+  for (; !open.empty(); open.pop_back()) steps.push_back({Step::Kind::close});
+  return steps;
 }
 
-XmlDocument build_document(const SepaConfig& config, const DebtorList& list) {
-  const ValueChecker check(list.places);
-  const TreeArenaScope tree_memory;
-  const std::string namespace_uri =
-      "urn:iso:std:iso:20022:tech:xsd:" +
-      std::string(check.namespace_part("PAIN_VERSION", config.PAIN_VERSION));
-  XmlDocument document(xmlNewDoc(xml("1.0")));
-  if (!document) throw std::bad_alloc();
-  // Element names repeat millions of times: a dictionary keeps one copy of each.
-  document->dict = xmlDictCreate();
-  if (document->dict == nullptr) throw std::bad_alloc();
+SchemaFindings PainDocument::write(XmlOutput& output, xmlSchema* schema) const {
+  return DocumentStream(*this, output, schema).write();
+}
 
-  const std::string root_name(ROOT_ELEMENT);
-  const std::string message_name(MESSAGE_ELEMENT);
-  xmlNode* root = E(document.get(), namespace_uri, root_name.c_str());
-  DocumentBuilder(config, list).build(SubE(root, message_name.c_str()));
-  return document;
+PainDocument build_document(const SepaConfig& config, const DebtorList& list) {
+  std::string namespace_uri = checked_namespace(config.PAIN_VERSION);
+  check_values(config, list);
+  return PainDocument(config, list, std::move(namespace_uri));
 }
 
 }  // namespace lastschrift

@@ -2,7 +2,8 @@
 #include "document/document_layout.h"
 
 #include <algorithm>
-#include <iterator>
+#include <functional>
+#include <string>
 
 namespace lastschrift {
 namespace {
@@ -68,11 +69,20 @@ std::span<const ElementValue> transaction_elements() {
   return TRANSACTION_ELEMENTS;
 }
 
-std::string_view transactions_path() {
-  const auto found = std::find_if(
-      std::begin(MESSAGE_ELEMENTS), std::end(MESSAGE_ELEMENTS),
-      [](const ElementValue& entry) { return entry.kind == OriginKind::transactions; });
-  return found->path;
+const ElementValue* attribute_entry(const ElementValue& element, std::string_view name) {
+  for (const std::span<const ElementValue> table : {message_elements(), transaction_elements()}) {
+    const std::less<const ElementValue*> before;
+    if (before(&element, table.data()) || !before(&element, table.data() + table.size())) {
+      continue;
+    }
+    const auto found = std::find_if(table.begin(), table.end(), [&](const ElementValue& entry) {
+      return entry.path.size() == element.path.size() + 2 + name.size() &&
+             entry.path.starts_with(element.path) &&
+             entry.path.substr(element.path.size()) == "/@" + std::string(name);
+    });
+    return found == table.end() ? nullptr : &*found;
+  }
+  return nullptr;
 }
 
 }  // namespace lastschrift

@@ -1,6 +1,6 @@
 // The pain.008 document described once: every element that holds a value, in document
-// order, with where its value comes from. build_document makes the tree from this table,
-// and a schema failure finds the origin of a value in it.
+// order, with where its value comes from. The document is written from this table, and a
+// schema failure names the origin of a value by its entry.
 #pragma once
 
 #include <span>
@@ -52,7 +52,8 @@ std::span<const ElementValue> message_elements();
 // The elements of one record's DrctDbtTxInf.
 std::span<const ElementValue> transaction_elements();
 
-// The path of the `transactions` entry: where each record's DrctDbtTxInf stands.
-std::string_view transactions_path();
+// The entry of the attribute `name` of the element `element` (an entry of either table), or
+// nullptr when the layout gives it none.
+const ElementValue* attribute_entry(const ElementValue& element, std::string_view name);
 
 }  // namespace lastschrift

@@ -1,9 +1,6 @@
-// Writing the finished document to OUT_FILE as indented UTF-8 XML.
+// Writing the document to OUT_FILE as indented UTF-8 XML.
 #include "output/document_writer.h"
 
-#include <libxml/xmlsave.h>
-
-#include <new>
 #include <optional>
 #include <string>
 
@@ -11,35 +8,24 @@
 #include "output/output_target.h"
 #include "platform/directory.h"
 #include "platform/file_replacement.h"
-#include "xml/xml_errors.h"
 
 namespace lastschrift {
 namespace {
 
-int write_to_sink(void* sink, const char* data, int size) {
-  return static_cast<FileSink*>(sink)->append(data, static_cast<std::size_t>(size)) ? size : -1;
-}
+// The writer's bytes into the temporary file; a failed write is reported by replace_file.
+class SinkOutput : public XmlOutput {
+ public:
+  explicit SinkOutput(FileSink& sink) : sink_(sink) {}
+  void write(std::string_view bytes) override { sink_.append(bytes.data(), bytes.size()); }
 
-int close_nothing(void*) {
-  return 0;
-}
-
-void serialise(xmlDoc* document, FileSink& sink, const std::string& path) {
-  XmlErrorCapture errors;
-  xmlSaveCtxt* save = xmlSaveToIO(write_to_sink, close_nothing, &sink, "UTF-8", XML_SAVE_FORMAT);
-  if (save == nullptr) throw std::bad_alloc();
-  const long saved = xmlSaveDoc(save, document);
-  const int closed = xmlSaveClose(save);
-  if (sink.failure() != 0) return;  // the caller reports the write error itself
-  if (saved < 0 || closed < 0) {
-    error("Ausgabedatei " + path + " kann nicht geschrieben werden: " +
-          (errors.last() ? errors.last()->message : std::string("Fehler beim Serialisieren")));
-  }
-}
+ private:
+  FileSink& sink_;
+};
 
 }  // namespace
 
-void write_document(const SepaConfig& config, xmlDoc* document) {
+SchemaFindings write_document(const SepaConfig& config, const PainDocument& document,
+                              xmlSchema* schema) {
   const bool made_output = create_directory_path("output");
   // Only now does a path through "output" reach what it names: OUT_FILE is compared with
   // the inputs once more where the file is replaced.
@@ -48,15 +34,21 @@ void write_document(const SepaConfig& config, xmlDoc* document) {
     refusal = input_replaced_by(config);
     if (refusal) error(*refusal);
   };
+  SchemaFindings findings;
   try {
     replace_file(
-        config.OUT_FILE, [&](FileSink& sink) { serialise(document, sink, config.OUT_FILE); },
+        config.OUT_FILE,
+        [&](FileSink& sink) {
+          SinkOutput output(sink);
+          findings = document.write(output, schema);
+        },
         write_to_file, TemporaryName::when_complete, DiskFlushes{}, last_check);
   } catch (const Failure&) {
     // Nothing was written: the folder made for the file goes again.
     if (refusal && made_output) remove_empty_directory("output");
     throw;
   }
+  return findings;
 }
 
 }  // namespace lastschrift

@@ -1,17 +1,12 @@
-// Loading the message schema and validating the document held in memory against it.
+// Loading the message schema, and the verdict on the document checked while it was written.
 #include "output/schema_check.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
-#include <libxml/xmlschemas.h>
 
-#include <memory>
 #include <new>
-#include <optional>
-#include <string>
 
 #include "base/failure.h"
-#include "document/document.h"
 #include "output/output_location.h"
 #include "output/schema_files.h"
 #include "xml/xml_errors.h"
@@ -22,12 +17,6 @@ namespace {
 struct SchemaParserFree {
   void operator()(xmlSchemaParserCtxt* parser) const { xmlSchemaFreeParserCtxt(parser); }
 };
-struct SchemaFree {
-  void operator()(xmlSchema* schema) const { xmlSchemaFree(schema); }
-};
-struct ValidatorFree {
-  void operator()(xmlSchemaValidCtxt* validator) const { xmlSchemaFreeValidCtxt(validator); }
-};
 
 std::string located(const std::optional<XmlErrorReport>& report) {
   if (!report) return "unbekannter Fehler";
@@ -36,53 +25,51 @@ std::string located(const std::optional<XmlErrorReport>& report) {
   return text;
 }
 
-// The schema document and the schema compiled from it; the schema refers into the document.
-struct LoadedSchema {
-  XmlDocument document;
-  std::unique_ptr<xmlSchema, SchemaFree> schema;
-};
+}  // namespace
 
-LoadedSchema load_schema(const std::string& path) {
-  std::optional<std::string> text = read_schema_file(path);
-  if (!text) error("Schemadatei " + path + " fehlt oder kann nicht geöffnet werden");
+MessageSchema load_message_schema(const SepaConfig& config) {
+  const std::string& path = config.XSD_FILE;
+  MessageSchema loaded;
+  try {
+    std::optional<std::string> text = read_schema_file(path);
+    if (!text) error("Schemadatei " + path + " fehlt oder kann nicht geöffnet werden");
 
-  // Includes and entities come from local files only, read by the program itself.
-  SchemaFileLoading loading(path);
-  XmlErrorCapture errors;
-  LoadedSchema loaded;
-  loaded.document.reset(xmlReadMemory(text->data(), static_cast<int>(text->size()), path.c_str(),
-                                      nullptr, XML_PARSE_NONET));
-  if (!loaded.document) {
-    if (loading.refusal()) error(*loading.refusal());
-    error("Schemadatei " + path + " ist kein wohlgeformtes XML: " + located(errors.last()));
-  }
-  std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(
-      xmlSchemaNewDocParserCtxt(loaded.document.get()));
-  if (!parser) throw std::bad_alloc();
-  xmlSchemaSetParserStructuredErrors(parser.get(), XmlErrorCapture::collect, &errors);
-  loaded.schema.reset(xmlSchemaParse(parser.get()));
-  if (!loaded.schema) {
-    if (loading.refusal()) error(*loading.refusal());
-    error("Schemadatei " + path + " ist kein gültiges XML Schema: " + located(errors.last()));
+    // Includes and entities come from local files only, read by the program itself.
+    SchemaFileLoading loading(path);
+    XmlErrorCapture errors;
+    loaded.document_.reset(xmlReadMemory(text->data(), static_cast<int>(text->size()),
+                                         path.c_str(), nullptr, XML_PARSE_NONET));
+    if (!loaded.document_) {
+      if (loading.refusal()) error(*loading.refusal());
+      error("Schemadatei " + path + " ist kein wohlgeformtes XML: " + located(errors.last()));
+    }
+    std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(
+        xmlSchemaNewDocParserCtxt(loaded.document_.get()));
+    if (!parser) throw std::bad_alloc();
+    xmlSchemaSetParserStructuredErrors(parser.get(), XmlErrorCapture::collect, &errors);
+    loaded.schema_.reset(xmlSchemaParse(parser.get()));
+    if (!loaded.schema_) {
+      if (loading.refusal()) error(*loading.refusal());
+      error("Schemadatei " + path + " ist kein gültiges XML Schema: " + located(errors.last()));
+    }
+  } catch (const Failure& failure) {
+    loaded.schema_.reset();
+    loaded.document_.reset();
+    loaded.failure_ = failure.what();
   }
   return loaded;
 }
 
-}  // namespace
-
-void validate_document(const SepaConfig& config, const RecordPlaces& places, xmlDoc* document) {
-  LoadedSchema loaded = load_schema(config.XSD_FILE);
-  XmlErrorCapture errors;
-  std::unique_ptr<xmlSchemaValidCtxt, ValidatorFree> validator(
-      xmlSchemaNewValidCtxt(loaded.schema.get()));
-  if (!validator) throw std::bad_alloc();
-  xmlSchemaSetValidStructuredErrors(validator.get(), XmlErrorCapture::collect, &errors);
-  const int result = xmlSchemaValidateDoc(validator.get(), document);
-  if (result != 0) {
-    if (!errors.last()) error("Schemaprüfung nicht möglich: interner Fehler von libxml2");
-    error("Schemaprüfung fehlgeschlagen: " +
-          describe_location(config, places, document, *errors.last()) + errors.last()->message);
-  }
+void validate_document(const SepaConfig& config, const RecordPlaces& places,
+                       const MessageSchema& schema, const SchemaFindings& findings) {
+  if (schema.failure()) error(*schema.failure());
+  if (findings.valid) return;
+  // An error is what made the document invalid; a warning alone is shown only for want of one.
+  const std::optional<SchemaProblem>& shown =
+      findings.last_error ? findings.last_error : findings.last_warning;
+  if (!shown) error("Schemaprüfung nicht möglich: interner Fehler von libxml2");
+  error("Schemaprüfung fehlgeschlagen: " + describe_location(config, places, *shown) +
+        shown->message);
 }
 
 }  // namespace lastschrift

@@ -1,9 +1,7 @@
 // Where the value of each element of the document comes from (a key of config.ini, a
-// column of the debtor list, a figure the program computes, or the program itself), found
-// in the document's layout by the element's path.
+// column of the debtor list, a figure the program computes, or the program itself), as the
+// element's entry in the document's layout says.
 #pragma once
-
-#include <libxml/tree.h>
 
 #include <cstddef>
 #include <optional>
@@ -11,6 +9,7 @@
 #include <string_view>
 
 #include "debtors/transactions.h"
+#include "document/document.h"
 #include "document/document_layout.h"
 
 namespace lastschrift {
@@ -21,14 +20,10 @@ struct ValueOrigin {
   std::string_view name;
 };
 
-// The element names from the root down to `node`, joined by "/", with "@name" last for an
-// attribute, e.g. "Document/CstmrDrctDbtInitn/GrpHdr/MsgId". Empty for any other node.
-std::string path_of(const xmlNode* node);
-
-// The origin of the value of `node`, an element or attribute of the pain.008 document (text
-// counts as its element), found by its path; the root's is PAIN_VERSION, which makes its
+// The origin of the value of the element at `place`, or of its attribute `attribute` when
+// that is given and the layout has it; the root's is PAIN_VERSION, which makes its
 // namespace. nullopt for an element that only holds other elements.
-std::optional<ValueOrigin> origin_of(const xmlNode* node);
+std::optional<ValueOrigin> origin_of(const ElementPlace& place, std::string_view attribute = {});
 
 // The origin in words: "config.ini, Schlüssel MSG_ID", "CSV-Datei {CSV_FILE}, Zeile
 // {record}, Spalte IBAN" (or the sheet's words, see TableName), "Anzahl der Buchungen in

@@ -19,6 +19,15 @@ std::string one_line(const char* text) {
 
 }  // namespace
 
+XmlErrorReport report_of(XmlErrorRecord* error) {
+  XmlErrorReport report;
+  report.message = one_line(error->message);
+  report.file = error->file == nullptr ? "" : error->file;
+  report.line = error->line;
+  report.node = static_cast<const xmlNode*>(error->node);
+  return report;
+}
+
 XmlErrorCapture::XmlErrorCapture() : enclosing_(innermost_capture) {
   innermost_capture = this;
   xmlSetGenericErrorFunc(nullptr, drop_xml_message);
@@ -46,11 +55,7 @@ void XmlErrorCapture::collect(void* capture, XmlErrorRecord* error) noexcept {
 }
 
 void XmlErrorCapture::keep(XmlErrorRecord* error) {
-  XmlErrorReport report;
-  report.message = one_line(error->message);
-  report.file = error->file == nullptr ? "" : error->file;
-  report.line = error->line;
-  report.node = static_cast<const xmlNode*>(error->node);
+  XmlErrorReport report = report_of(error);
   // A warning never hides an error reported before it.
   if (error->level == XML_ERR_WARNING) {
     if (!last_ || last_is_warning_) {

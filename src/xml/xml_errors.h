@@ -19,6 +19,9 @@ struct XmlErrorReport {
   const xmlNode* node = nullptr;
 };
 
+// `error` as a report: its message on one line, its file, line and node.
+XmlErrorReport report_of(XmlErrorRecord* error);
+
 // While alive, every libxml2 error and warning of this thread is collected and nothing
 // is printed; `last()` is the last error, or the last warning when there was no error.
 // The enclosing capture, or the silent handlers of prepare_xml_library, come back on

@@ -1,9 +1,7 @@
-// Process-wide settings of libxml2: memory hooks and silent default error handlers.
+// Process-wide settings of libxml2: silent default error handlers.
 #include "xml/xml_library.h"
 
 #include <libxml/parser.h>
-
-#include "xml/tree_arena.h"
 
 namespace lastschrift {
 
@@ -12,7 +10,6 @@ void drop_xml_error(void*, XmlErrorRecord*) noexcept {}
 void drop_xml_message(void*, const char*, ...) noexcept {}
 
 void prepare_xml_library() {
-  install_tree_arena();
   // Before the handlers are set: libxml2 2.15 built without threads resets them when it
   // initialises itself on first use.
   xmlInitParser();
