@@ -61,18 +61,25 @@ void BM_parse_transactions(benchmark::State& state) {
 }
 BENCHMARK(BM_parse_transactions)->Unit(benchmark::kMillisecond);
 
-// Each iteration also frees its tree, as a run does at its end.
-void BM_build_document(benchmark::State& state) {
+// Bytes that go nowhere: the writing alone, without a file.
+class DiscardedOutput : public XmlOutput {
+ public:
+  void write(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+};
+
+// Checking the values, laying the document out and writing it, without the schema check.
+void BM_build_and_write_document(benchmark::State& state) {
   const SepaConfig config = config_from_text(generate_config_text(), "2027-01-01");
   const DebtorList debtors =
       parse_transactions(generate_debtor_list(LIST_RECORDS), "mitglieder.tsv");
+  DiscardedOutput output;
   for (auto _ : state) {
-    XmlDocument document = build_document(config, debtors);
-    benchmark::DoNotOptimize(document.get());
+    const PainDocument document = build_document(config, debtors);
+    benchmark::DoNotOptimize(document.write(output, nullptr).valid);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(LIST_RECORDS));
 }
-BENCHMARK(BM_build_document)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_build_and_write_document)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lastschrift

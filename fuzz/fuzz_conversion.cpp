@@ -1,12 +1,14 @@
 // Fuzz target for a whole conversion in memory. The input is config.ini, a NUL byte, then
 // the debtor list (no NUL: all of it is config.ini and the list is empty). Settings, list
-// and document are built as a run builds them; a finished document must have one
-// DrctDbtTxInf per record and must read back from its serialised form unchanged.
+// and document are made as a run makes them; the written document must read back with one
+// DrctDbtTxInf per record holding the record's texts unchanged, and libxml2 must write the
+// same bytes again from what it read.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,55 +73,59 @@ void check_counts(const xmlDoc* document, std::size_t count, lastschrift::Amount
   }
 }
 
-std::string namespace_of(const xmlNode* element) {
-  if (element->ns == nullptr || element->ns->href == nullptr) return {};
-  return reinterpret_cast<const char*>(element->ns->href);
+// The element below `element` along `names`, each the only child of that name.
+const xmlNode* at(const xmlNode* element, std::initializer_list<std::string_view> names) {
+  for (const std::string_view name : names) element = only_child(element, name);
+  return element;
 }
 
-std::string attributes_of(const xmlNode* element) {
+// Each record's texts read back as they were written.
+void check_records(const xmlDoc* document, const lastschrift::DebtorList& list) {
+  const xmlNode* payment = at(xmlDocGetRootElement(document), {"CstmrDrctDbtInitn", "PmtInf"});
+  std::size_t index = 0;
+  for (const xmlNode* record : child_elements(payment)) {
+    if (name_of(record) != "DrctDbtTxInf") continue;
+    const lastschrift::Transaction& transaction = list.transactions.at(index++);
+    FUZZ_CHECK(own_text(at(record, {"PmtId", "EndToEndId"})) == transaction.end_to_end_reference);
+    FUZZ_CHECK(own_text(at(record, {"InstdAmt"})) == lastschrift::format_amount(transaction.amount));
+    FUZZ_CHECK(own_text(at(record, {"DrctDbtTx", "MndtRltdInf", "MndtId"})) ==
+               transaction.mandate_reference);
+    FUZZ_CHECK(own_text(at(record, {"DrctDbtTx", "MndtRltdInf", "DtOfSgntr"})) ==
+               transaction.signature_date);
+    FUZZ_CHECK(own_text(at(record, {"DbtrAgt", "FinInstnId", "BICFI"})) == transaction.bic);
+    FUZZ_CHECK(own_text(at(record, {"Dbtr", "Nm"})) == transaction.name);
+    FUZZ_CHECK(own_text(at(record, {"DbtrAcct", "Id", "IBAN"})) == transaction.iban);
+    FUZZ_CHECK(own_text(at(record, {"RmtInf", "Ustrd"})) == transaction.remittance_text);
+  }
+}
+
+class StringOutput : public lastschrift::XmlOutput {
+ public:
+  void write(std::string_view bytes) override { text.append(bytes); }
   std::string text;
-  for (const xmlAttr* attribute = element->properties; attribute != nullptr;
-       attribute = attribute->next) {
-    xmlChar* value = xmlNodeListGetString(element->doc, attribute->children, 1);
-    text += reinterpret_cast<const char*>(attribute->name);
-    text += '=';
-    if (value != nullptr) text += reinterpret_cast<const char*>(value);
-    text += '\n';
-    xmlFree(value);
-  }
-  return text;
-}
-
-// Same element names, namespaces, attributes and texts; the indentation that serialising
-// adds between elements is not compared.
-void check_same_tree(const xmlNode* built, const xmlNode* read) {
-  FUZZ_CHECK(name_of(built) == name_of(read));
-  FUZZ_CHECK(namespace_of(built) == namespace_of(read));
-  FUZZ_CHECK(attributes_of(built) == attributes_of(read));
-  const std::vector<const xmlNode*> built_children = child_elements(built);
-  const std::vector<const xmlNode*> read_children = child_elements(read);
-  FUZZ_CHECK(built_children.size() == read_children.size());
-  if (built_children.empty()) FUZZ_CHECK(own_text(built) == own_text(read));
-  for (std::size_t i = 0; i < built_children.size(); ++i) {
-    check_same_tree(built_children[i], read_children[i]);
-  }
-}
+};
 
 struct XmlFree {
   void operator()(xmlChar* memory) const { xmlFree(memory); }
 };
+struct XmlDocFree {
+  void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+};
 
-void check_reads_back(xmlDoc* document) {
-  xmlChar* raw = nullptr;
-  int size = 0;
-  xmlDocDumpFormatMemoryEnc(document, &raw, &size, "UTF-8", 1);
-  const std::unique_ptr<xmlChar, XmlFree> serialised(raw);
-  FUZZ_CHECK(serialised != nullptr && size > 0);
-  const lastschrift::XmlDocument read(
-      xmlReadMemory(reinterpret_cast<const char*>(serialised.get()), size, nullptr, "UTF-8",
+// libxml2 reads the written bytes, and writes exactly them again from what it read.
+std::unique_ptr<xmlDoc, XmlDocFree> read_back(const std::string& written) {
+  std::unique_ptr<xmlDoc, XmlDocFree> read(
+      xmlReadMemory(written.data(), static_cast<int>(written.size()), nullptr, "UTF-8",
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   FUZZ_CHECK(read != nullptr);
-  check_same_tree(xmlDocGetRootElement(document), xmlDocGetRootElement(read.get()));
+  xmlChar* raw = nullptr;
+  int size = 0;
+  xmlDocDumpFormatMemoryEnc(read.get(), &raw, &size, "UTF-8", 1);
+  const std::unique_ptr<xmlChar, XmlFree> serialised(raw);
+  FUZZ_CHECK(serialised != nullptr);
+  FUZZ_CHECK(std::string_view(reinterpret_cast<const char*>(raw), static_cast<std::size_t>(size)) ==
+             written);
+  return read;
 }
 
 void convert(std::string_view config_text, std::string_view list_text) {
@@ -127,10 +133,12 @@ void convert(std::string_view config_text, std::string_view list_text) {
   const lastschrift::DebtorList list =
       lastschrift::parse_transactions(std::string(list_text), "mitglieder.tsv");
   if (list.transactions.empty()) return;
-  const lastschrift::XmlDocument document = lastschrift::build_document(config, list);
-  FUZZ_CHECK(document != nullptr);
-  check_counts(document.get(), list.count, list.total);
-  check_reads_back(document.get());
+  const lastschrift::PainDocument document = lastschrift::build_document(config, list);
+  StringOutput output;
+  FUZZ_CHECK(document.write(output, nullptr).valid);
+  const auto read = read_back(output.text);
+  check_counts(read.get(), list.count, list.total);
+  check_records(read.get(), list);
 }
 
 }  // namespace

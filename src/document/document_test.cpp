@@ -1,26 +1,37 @@
-// Tests of the pain.008 tree: namespace, the characters that XML does not allow, and the
-// same bytes whether the tree lives in the arena or on the heap.
+// Tests of the pain.008 document: namespace, the characters that XML does not allow, texts
+// kept as they are, and the schema check's problems with the element and line they concern.
 #include "document/document.h"
 
 #include <gtest/gtest.h>
-#include <libxml/xmlmemory.h>
+#include <libxml/tree.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "base/failure.h"
-#include "xml/tree_arena.h"
 #include "testing/example_document.h"
+#include "testing/written_document.h"
 
 namespace lastschrift {
 namespace {
 
+std::string written(const SepaConfig& config, const DebtorList& list) {
+  const PainDocument document = build_document(config, list);
+  StringOutput output;
+  const SchemaFindings findings = document.write(output, nullptr);
+  EXPECT_TRUE(findings.valid);
+  return output.text;
+}
+
 TEST(DocumentStructure, DeclaresTheNamespaceOnceWithoutPrefix) {
   SepaConfig config = example_config();
   config.PAIN_VERSION = "pain.008.001.10";
-  XmlDocument document = build_document(config, example_list());
+  const TestDocument document = parsed(written(config, example_list()));
+  ASSERT_TRUE(document);
   const xmlNode* root = xmlDocGetRootElement(document.get());
   ASSERT_NE(root->nsDef, nullptr);
   EXPECT_EQ(root->nsDef->next, nullptr);
@@ -52,7 +63,7 @@ TEST(DocumentStructure, RejectsCharactersThatXmlDoesNotAllowNamingTheField) {
     std::vector<Transaction> transactions = example_transactions();
     transactions[1].remittance_text = c.control;
     try {
-      build_document(example_config(), list_of(transactions));
+      static_cast<void>(build_document(example_config(), list_of(transactions)));
       ADD_FAILURE() << "accepted " << c.expected;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.what(), c.expected);
@@ -61,7 +72,7 @@ TEST(DocumentStructure, RejectsCharactersThatXmlDoesNotAllowNamingTheField) {
   SepaConfig config = example_config();
   config.CREDITOR_NAME = "Verein\x1b";
   try {
-    build_document(config, example_list());
+    static_cast<void>(build_document(config, example_list()));
     ADD_FAILURE() << "accepted an escape character in CREDITOR_NAME";
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(),
@@ -80,7 +91,7 @@ TEST(DocumentStructure, RejectsVersionsThatCannotBeWrittenAsTheNamespace) {
     SepaConfig config = example_config();
     config.PAIN_VERSION = version;
     try {
-      build_document(config, example_list());
+      static_cast<void>(build_document(config, example_list()));
       ADD_FAILURE() << "accepted " << version;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.what(), "config.ini, Schlüssel PAIN_VERSION: " + character +
@@ -89,7 +100,8 @@ TEST(DocumentStructure, RejectsVersionsThatCannotBeWrittenAsTheNamespace) {
   }
   SepaConfig config = example_config();
   config.PAIN_VERSION = "pain.008.001.08 \"'>";
-  const XmlDocument document = build_document(config, example_list());
+  const TestDocument document = parsed(written(config, example_list()));
+  ASSERT_TRUE(document);
   EXPECT_STREQ(reinterpret_cast<const char*>(xmlDocGetRootElement(document.get())->nsDef->href),
                "urn:iso:std:iso:20022:tech:xsd:pain.008.001.08 \"'>");
 }
@@ -108,7 +120,8 @@ TEST(DocumentStructure, KeepsTabLineBreaksAndOtherUnicodeAsTheyAre) {
   std::vector<Transaction> transactions = example_transactions();
   const std::string text = "a\tb\r\nc \xEF\xBF\xBD \xF0\x9F\x98\x80";
   transactions[0].remittance_text = text;
-  const XmlDocument document = build_document(example_config(), list_of(transactions));
+  const TestDocument document = parsed(written(example_config(), list_of(transactions)));
+  ASSERT_TRUE(document);
   const xmlNode* remittance = first_named(xmlDocGetRootElement(document.get()), "Ustrd");
   ASSERT_NE(remittance, nullptr);
   xmlChar* content = xmlNodeGetContent(remittance);
@@ -116,41 +129,81 @@ TEST(DocumentStructure, KeepsTabLineBreaksAndOtherUnicodeAsTheyAre) {
   xmlFree(content);
 }
 
-std::string serialised(xmlDoc* document) {
-  xmlChar* text = nullptr;
-  int size = 0;
-  xmlDocDumpFormatMemoryEnc(document, &text, &size, "UTF-8", 1);
-  std::string result(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
-  xmlFree(text);
-  return result;
+// The pain.008.001.08 schema that the program ships beside it.
+TestSchema shipped_schema() {
+  TestSchema schema =
+      schema_from_file(std::string(LASTSCHRIFT_SOURCE_DIR) + "/xsd/pain.008.001.08.xsd");
+  EXPECT_TRUE(schema);
+  return schema;
 }
 
-XmlDocument small_document() {
-  SepaConfig config;
-  config.PAIN_VERSION = "pain.008.001.08";
-  config.CREDITOR_NAME = "Verein & Co";
-  config.COLLECTION_DATE = "2027-01-15";
-  Transaction transaction;
-  transaction.iban = "DE89370400440532013000";
-  transaction.amount = Amount::from_cents(1250);
-  transaction.name = "Weiß, Björn";
-  transaction.signature_date = "2020-02-29";
-  transaction.remittance_text = "Beitrag\nzweite Zeile";
-  return build_document(config, list_of({transaction, transaction}));
-}
+// Three problems: a value of config.ini, one of the second record, a fixed attribute value
+// that this schema takes is not one; each comes back with its entry, record and line.
+TEST(DocumentSchemaCheck, ReportsEveryProblemWithTheElementAndLineItWasWrittenAt) {
+  const TestSchema schema = shipped_schema();
+  ASSERT_TRUE(schema);
+  SepaConfig config = example_config();
+  config.PMT_INF_ID = std::string(36, 'P');
+  std::vector<Transaction> transactions = example_transactions();
+  transactions[1].iban = "DE02 1203";
+  const DebtorList list = list_of(transactions);
+  const PainDocument document = build_document(config, list);
+  StringOutput output;
+  const SchemaFindings findings = document.write(output, schema.get());
+  EXPECT_EQ(output.text, written(config, list)) << "the check changes no byte";
+  EXPECT_FALSE(findings.valid);
 
-TEST(TreeArena, BuildsTheSameDocumentAsTheOrdinaryHeap) {
-  if (!tree_arena_enabled()) {
-    GTEST_SKIP() << "this build keeps the tree on the ordinary heap (for the sanitizers): "
-                    "there is no arena to compare with";
+  struct Seen {
+    std::string path;  // the entry's, empty for none
+    std::optional<std::size_t> record;
+    std::size_t line;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  for (const SchemaProblem& problem : findings.errors) {
+    const ElementPlace& place = problem.place;
+    seen.push_back({place.entry ? std::string(place.entry->path) : "", place.record_index,
+                    place.output_line});
   }
-  XmlDocument on_heap = small_document();
-  const std::string expected = serialised(on_heap.get());
-  on_heap.reset();  // freed through the heap, also once the hooks are in place
+  const std::vector<Seen> expected = {
+      {"PmtInf/PmtInfId", std::nullopt, 14},  // too long
+      {"InstdAmt", 1, 87},                    // -0.05 is less than the minimum
+      {"DbtrAcct/Id/IBAN", 1, 104},           // spaces in the IBAN
+      {"PmtId/EndToEndId", 1, 85},            // empty: reported when it ends
+  };
+  for (const Seen& one : expected) {
+    EXPECT_NE(std::find(seen.begin(), seen.end(), one), seen.end())
+        << one.path << " line " << one.line;
+  }
+  EXPECT_EQ(findings.error_count, findings.errors.size());
+  ASSERT_TRUE(findings.last_error);
+  EXPECT_EQ(findings.last_error->message, findings.errors.back().message);
+  for (const SchemaProblem& problem : findings.errors) {
+    EXPECT_TRUE(problem.message.starts_with("Element '{urn:iso:std:iso:20022:tech:xsd:"))
+        << problem.message;
+  }
+}
 
-  install_tree_arena();
-  XmlDocument in_arena = small_document();
-  EXPECT_EQ(serialised(in_arena.get()), expected);
+TEST(DocumentSchemaCheck, FindsTheExampleValidAndTheRootWrongForAnotherVersion) {
+  const TestSchema schema = shipped_schema();
+  ASSERT_TRUE(schema);
+  std::vector<Transaction> transactions = example_transactions();
+  transactions[1] = transactions[0];
+  const DebtorList list = list_of(transactions);
+  SepaConfig config = example_config();
+  config.CREDITOR_IBAN = "DE89370400440532013000";
+  StringOutput output;
+  const SchemaFindings valid = build_document(config, list).write(output, schema.get());
+  EXPECT_TRUE(valid.valid);
+  for (const SchemaProblem& problem : valid.errors) ADD_FAILURE() << problem.message;
+
+  config.PAIN_VERSION = "pain.008.001.02";
+  StringOutput other;
+  const SchemaFindings wrong = build_document(config, list).write(other, schema.get());
+  EXPECT_FALSE(wrong.valid);
+  ASSERT_FALSE(wrong.errors.empty());
+  EXPECT_TRUE(wrong.errors.front().place.root);
+  EXPECT_EQ(wrong.errors.front().place.output_line, 2u);
 }
 
 }  // namespace

@@ -9,54 +9,95 @@
 #include <utility>
 #include <vector>
 
+#include <libxml/tree.h>
+
 #include "document/document.h"
-#include "output/output_location.h"
 #include "rules/amount.h"
 #include "testing/example_document.h"
+#include "testing/written_document.h"
 
 namespace lastschrift {
 namespace {
 
-using Described = std::vector<std::pair<std::string, std::string>>;  // path, origin in words
-
-XmlDocument example_document() {
-  return build_document(example_config(), example_list());
-}
-
-bool has_element_children(const xmlNode* element) {
+std::vector<const xmlNode*> child_elements(const xmlNode* element) {
+  std::vector<const xmlNode*> children;
   for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE) return true;
+    if (child->type == XML_ELEMENT_NODE) children.push_back(child);
   }
-  return false;
+  return children;
 }
 
-// Calls visit(node) for every element and attribute in document order.
-template <typename Visit>
-void for_each_node(const xmlNode* element, Visit visit) {
-  visit(element);
-  for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
-    visit(reinterpret_cast<const xmlNode*>(attribute));
+// A declaration of `element` and what it holds, as it stands in `document`, under which
+// every value and every attribute fails ('#' matches none of them, not even an empty one).
+std::string declaration(const xmlNode* element, bool repeats) {
+  std::string text = std::string("<xs:element name=\"") +
+                     reinterpret_cast<const char*>(element->name) + "\"" +
+                     (repeats ? " maxOccurs=\"unbounded\"" : "");
+  const std::vector<const xmlNode*> children = child_elements(element);
+  if (children.empty() && element->properties == nullptr) return text + " type=\"t:Never\"/>";
+  if (children.empty()) {
+    text += "><xs:complexType><xs:simpleContent><xs:extension base=\"t:Never\">";
+    for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+      text += std::string("<xs:attribute name=\"") +
+              reinterpret_cast<const char*>(attribute->name) + "\" type=\"t:Never\"/>";
+    }
+    return text + "</xs:extension></xs:simpleContent></xs:complexType></xs:element>";
   }
-  for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE) for_each_node(child, visit);
+  text += "><xs:complexType><xs:sequence>";
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const bool same_follows =
+        i + 1 < children.size() && xmlStrEqual(children[i]->name, children[i + 1]->name);
+    text += declaration(children[i], same_follows);
+    while (i + 1 < children.size() && xmlStrEqual(children[i]->name, children[i + 1]->name)) ++i;
   }
+  return text + "</xs:sequence></xs:complexType></xs:element>";
 }
 
-std::string words_for(const xmlDoc* document, const xmlNode* node) {
-  const std::optional<ValueOrigin> origin = origin_of(node);
-  if (!origin) return "(keine Herkunft)";
-  const std::optional<ElementPosition> position = position_of(document, node);
-  return describe_origin(example_list().places, *origin,
-                         position ? position->record_index : std::nullopt);
+std::string failing_schema(const xmlDoc* document) {
+  const xmlNode* root = xmlDocGetRootElement(document);
+  const std::string ns = reinterpret_cast<const char*>(root->ns->href);
+  return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:t=\"" + ns +
+         "\" targetNamespace=\"" + ns + "\" elementFormDefault=\"qualified\">" +
+         "<xs:simpleType name=\"Never\"><xs:restriction base=\"xs:string\">"
+         "<xs:pattern value=\"#\"/></xs:restriction></xs:simpleType>" +
+         declaration(root, false) + "</xs:schema>";
 }
 
-const std::string M = "Document/CstmrDrctDbtInitn/";
+// The value that a pattern error quotes: "… The value 'X' is not accepted by the pattern …".
+std::string quoted_value(const std::string& message) {
+  const std::string start = "The value '";
+  const std::size_t begin = message.find(start);
+  const std::size_t end = message.rfind("' is not accepted");
+  if (begin == std::string::npos || end == std::string::npos) return "(kein Wert: " + message + ")";
+  return message.substr(begin + start.size(), end - begin - start.size());
+}
 
-std::string text_of(const xmlNode* node) {
-  xmlChar* content = xmlNodeGetContent(node);
-  std::string text = content == nullptr ? "" : reinterpret_cast<const char*>(content);
-  xmlFree(content);
+// `text` as a failure message shows it: line breaks become spaces.
+std::string on_one_line(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
   return text;
+}
+
+// The attribute that an error names, or empty.
+std::string named_attribute(const std::string& message) {
+  const std::string mark = ", attribute '";
+  const std::size_t begin = message.find(mark);
+  if (begin == std::string::npos) return "";
+  return message.substr(begin + mark.size(),
+                        message.find('\'', begin + mark.size()) - begin - mark.size());
+}
+
+// Each line of the written file on which an element with a value starts, in order.
+std::vector<std::size_t> value_lines(const xmlNode* element) {
+  std::vector<std::size_t> lines;
+  const std::vector<const xmlNode*> children = child_elements(element);
+  if (children.empty()) lines.push_back(static_cast<std::size_t>(xmlGetLineNo(element)));
+  for (const xmlNode* child : children) {
+    for (const std::size_t line : value_lines(child)) lines.push_back(line);
+  }
+  return lines;
 }
 
 // What the configuration holds under `key`, as the document must show it.
@@ -97,43 +138,57 @@ std::string field(const Transaction& transaction, std::string_view name) {
   return "";
 }
 
-// Every value of the document is what its named source holds: the table that drives the
-// building and the one that names origins cannot disagree without this failing.
+// Every value of the document is what its named source holds: written with a schema that
+// rejects every value, each rejection quotes the value and comes back with the place the
+// writer gave it, whose origin must hold that very value, on the line the element has in
+// the file.
 TEST(ValueOrigin, EveryValueIsWhatItsNamedSourceHolds) {
   const SepaConfig config = example_config();
   const DebtorList list = example_list();
-  const XmlDocument document = example_document();
-  std::size_t values = 0, from_records = 0;
-  for_each_node(xmlDocGetRootElement(document.get()), [&](const xmlNode* node) {
-    if (node->type == XML_ELEMENT_NODE && has_element_children(node)) return;
-    ++values;
-    const std::optional<ValueOrigin> origin = origin_of(node);
-    ASSERT_TRUE(origin) << path_of(node);
-    const std::string text = text_of(node);
-    const std::optional<ElementPosition> position = position_of(document.get(), node);
+  const PainDocument document = build_document(config, list);
+  StringOutput unchecked;
+  static_cast<void>(document.write(unchecked, nullptr));
+  const TestDocument tree = parsed(unchecked.text);
+  ASSERT_TRUE(tree);
+  const TestSchema schema = schema_from_text(failing_schema(tree.get()));
+  ASSERT_TRUE(schema);
+  StringOutput output;
+  const SchemaFindings findings = document.write(output, schema.get());
+
+  std::size_t from_records = 0;
+  std::vector<std::size_t> element_lines;
+  for (const SchemaProblem& problem : findings.errors) {
+    const std::string attribute = named_attribute(problem.message);
+    const std::optional<ValueOrigin> origin = origin_of(problem.place, attribute);
+    ASSERT_TRUE(origin) << problem.message;
+    const std::string value = quoted_value(problem.message);
+    if (attribute.empty()) element_lines.push_back(problem.place.output_line);
     switch (origin->kind) {
       case OriginKind::config_key:
-        EXPECT_TRUE(text.starts_with(setting(config, origin->name))) << path_of(node);
+        EXPECT_TRUE(value.starts_with(setting(config, origin->name))) << problem.message;
         break;
       case OriginKind::list_column:
-        ASSERT_TRUE(position && position->record_index) << path_of(node);
-        EXPECT_EQ(text, field(list.transactions[*position->record_index], origin->name))
-            << path_of(node);
+        ASSERT_TRUE(problem.place.record_index) << problem.message;
+        EXPECT_EQ(value, on_one_line(field(list.transactions[*problem.place.record_index],
+                                           origin->name)))
+            << problem.message;
         ++from_records;
         break;
       case OriginKind::count:
-        EXPECT_EQ(text, "2") << path_of(node);
+        EXPECT_EQ(value, "2") << problem.message;
         break;
       case OriginKind::total:
-        EXPECT_EQ(text, "12.45") << path_of(node);
+        EXPECT_EQ(value, "12.45") << problem.message;
         break;
       default:
-        EXPECT_EQ(words_for(document.get(), node), "fester Wert des Programms");
-        EXPECT_FALSE(text.empty()) << path_of(node);
+        EXPECT_EQ(describe_origin(list.places, *origin, problem.place.record_index),
+                  "fester Wert des Programms");
+        EXPECT_FALSE(value.empty()) << problem.message;
     }
-  });
-  EXPECT_EQ(values, 19u + 2 * 9);
+  }
+  EXPECT_EQ(findings.errors.size(), 19u + 2 * 9);  // every value, the attributes included
   EXPECT_EQ(from_records, 2u * 8);
+  EXPECT_EQ(element_lines, value_lines(xmlDocGetRootElement(tree.get())));
 }
 
 TEST(ValueOrigin, NamesEachKindOfSourceInWords) {
@@ -165,27 +220,20 @@ TEST(ValueOrigin, NamesEachKindOfSourceInWords) {
 }
 
 TEST(ValueOrigin, ElementsThatHoldOthersHaveNoneButTheRoot) {
-  const XmlDocument document = example_document();
-  const xmlNode* root = xmlDocGetRootElement(document.get());
-  std::size_t containers = 0;
-  for_each_node(root, [&](const xmlNode* node) {
-    if (node == root || node->type != XML_ELEMENT_NODE || !has_element_children(node)) return;
-    EXPECT_FALSE(origin_of(node)) << path_of(node);
-    ++containers;
-  });
-  EXPECT_EQ(containers, 17u + 2 * 10);
-  EXPECT_EQ(words_for(document.get(), root), "config.ini, Schlüssel PAIN_VERSION");
-}
-
-TEST(ValueOrigin, TextCountsAsItsElement) {
-  const XmlDocument document = example_document();
-  const xmlNode* message_id = xmlDocGetRootElement(document.get())->children->children->children;
-  ASSERT_EQ(path_of(message_id), M + "GrpHdr/MsgId");
-  ASSERT_EQ(message_id->children->type, XML_TEXT_NODE);
-  EXPECT_EQ(path_of(message_id->children), "");
-  EXPECT_EQ(words_for(document.get(), message_id->children), "config.ini, Schlüssel MSG_ID");
-  EXPECT_EQ(path_of(nullptr), "");
-  EXPECT_FALSE(origin_of(nullptr));
+  ElementPlace place;
+  EXPECT_FALSE(origin_of(place));
+  place.record_index = 1;
+  EXPECT_FALSE(origin_of(place));
+  for (const ElementValue& entry : message_elements()) {
+    if (entry.kind != OriginKind::transactions) continue;
+    place.entry = &entry;  // a record's DrctDbtTxInf
+    EXPECT_FALSE(origin_of(place));
+  }
+  ElementPlace root;
+  root.root = true;
+  ASSERT_TRUE(origin_of(root));
+  EXPECT_EQ(describe_origin(example_list().places, *origin_of(root), std::nullopt),
+            "config.ini, Schlüssel PAIN_VERSION");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Reserved address space and transparent huge pages through mmap, mprotect and madvise.
+// Transparent huge pages through madvise.
 #include "platform/virtual_memory.h"
 
 #include <sys/mman.h>
@@ -6,16 +6,6 @@
 #include <cstdint>
 
 namespace lastschrift {
-
-void* reserve_address_space(std::size_t size) {
-  void* start =
-      ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  return start == MAP_FAILED ? nullptr : start;
-}
-
-bool commit_memory(void* start, std::size_t size) {
-  return ::mprotect(start, size, PROT_READ | PROT_WRITE) == 0;
-}
 
 void prefer_huge_pages(const void* data, std::size_t size) {
   constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;

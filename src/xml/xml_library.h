@@ -20,9 +20,9 @@ void drop_xml_error(void* context, XmlErrorRecord* error) noexcept;
 // A generic (printf-style) error handler that drops what it gets.
 void drop_xml_message(void* context, const char* format, ...) noexcept;
 
-// Drops every diagnostic of libxml2 that no XmlErrorCapture collects, so that libxml2 never
-// prints anything itself, not even when memory runs out. Call once, before any other
-// libxml2 call.
+// Installs libxml2's memory hooks (xml_memory.h) and drops every diagnostic that no
+// XmlErrorCapture collects, so that libxml2 never prints anything itself, not even when
+// memory runs out. Call once, before any other libxml2 call.
 void prepare_xml_library();
 
 }  // namespace lastschrift

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Under an address-space limit (ulimit -v) the run ends with one memory failure line and an
 # empty standard error, in whichever phase memory runs out: while a large list is converted,
-# right at start-up, and while libxml2 reads a large schema; a list of nothing but blank
-# lines reserves no memory for records, nor does a spreadsheet that declares a range far
-# beyond its rows.
+# right at start-up, and while libxml2 reads a large schema (before the document is written,
+# since each element is checked as it is written); a list of nothing but blank lines
+# reserves no memory for records, nor does a spreadsheet that declares a range far beyond
+# its rows.
 #
 # Usage: memory_limit_test.sh BINARY GENERATOR SOURCE_DIR
 set -euo pipefail
@@ -17,14 +18,15 @@ run_limited() {
   (cd "$1" && ulimit -v $(($2 * 1024)) && exec "$binary" >"$scratch/stdout" 2>"$scratch/stderr")
 }
 
-"$generator" "$scratch/work" 100000 >/dev/null
+# Large enough that the list alone needs more than the tighter limits.
+"$generator" "$scratch/work" 1000000 >/dev/null
 memory_failures=0
 for limit in 100 200 300 400 2000; do
   status=0
   run_limited "$scratch/work" "$limit" || status=$?
   [ ! -s "$scratch/stderr" ] || fail "$limit MiB: standard error: $(head -c 300 "$scratch/stderr")"
   if [ "$status" -eq 0 ]; then
-    grep -qx '🔢 Buchungen: 100000' "$scratch/stdout" || fail "$limit MiB: $(cat "$scratch/stdout")"
+    grep -qx '🔢 Buchungen: 1000000' "$scratch/stdout" || fail "$limit MiB: $(cat "$scratch/stdout")"
     echo "$limit MiB: converted"
   else
     [ "$status" -eq 1 ] || fail "$limit MiB: exit status $status"
@@ -79,24 +81,28 @@ floor=4096  # below what any build needs: a static one loads in less than 8 MiB
 while outcome "$scratch/small" "$floor" && [ "$result" = loader ]; do floor=$((floor + 256)); done
 floor=$((floor - 256))  # the last limit too small to load the program at all
 declare -A seen=()
+converts=""  # the first limit under which it converts
 for limit in $(seq "$floor" 16 $((floor + 3072))); do
   outcome "$scratch/small" "$limit"
   seen[$result]=1
+  [ "$result" != converted ] || [ -n "$converts" ] || converts=$limit
 done
 [ -n "${seen[memory]:-}" ] || fail "start-up: no limit above $floor KiB was tight enough to matter"
 echo "start-up, $floor to $((floor + 3072)) KiB: $(echo "${!seen[@]}" | tr ' ' '\n' | sort | tr '\n' ' ')"
 
 # A schema that includes 4 MB of type definitions: libxml2 runs out of memory while it reads
-# them, after the output file is written.
+# them, under limits at which the small list converts with the ordinary schema; nothing is
+# written then.
+[ -n "$converts" ] || fail "start-up: the small list converted under no limit up to $((floor + 3072)) KiB"
 { echo '<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:iso:std:iso:20022:tech:xsd:pain.008.001.08">'
   seq 50000 | sed 's|.*|<xs:simpleType name="T&"><xs:restriction base="xs:string"/></xs:simpleType>|'
   echo '</xs:schema>'; } >"$scratch/small/xsd/viele.xsd"
 sed -i '0,/targetNamespace="[^"]*">/s//&<xs:include schemaLocation="viele.xsd"\/>/' \
   "$scratch/small/xsd/pain.008.001.08.xsd"
 in_schema=0
-for limit in $(seq $((floor + 2048)) 6144 $((floor + 122880))); do
+for limit in $(seq "$converts" 6144 $((converts + 122880))); do
   outcome "$scratch/small" "$limit"
-  [ "$result" = written ] && in_schema=$((in_schema + 1))
+  [ "$result" = memory ] && in_schema=$((in_schema + 1))
   [ "$result" = converted ] && break
 done
 [ "$result" = converted ] || fail "the large schema never loaded"
