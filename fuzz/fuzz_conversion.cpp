@@ -87,7 +87,8 @@ void check_records(const xmlDoc* document, const lastschrift::DebtorList& list) 
     if (name_of(record) != "DrctDbtTxInf") continue;
     const lastschrift::Transaction& transaction = list.transactions.at(index++);
     FUZZ_CHECK(own_text(at(record, {"PmtId", "EndToEndId"})) == transaction.end_to_end_reference);
-    FUZZ_CHECK(own_text(at(record, {"InstdAmt"})) == lastschrift::format_amount(transaction.amount));
+    FUZZ_CHECK(own_text(at(record, {"InstdAmt"})) ==
+               lastschrift::format_amount(transaction.amount));
     FUZZ_CHECK(own_text(at(record, {"DrctDbtTx", "MndtRltdInf", "MndtId"})) ==
                transaction.mandate_reference);
     FUZZ_CHECK(own_text(at(record, {"DrctDbtTx", "MndtRltdInf", "DtOfSgntr"})) ==

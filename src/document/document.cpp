@@ -186,8 +186,8 @@ class DocumentStream {
     if (entry.kind == OriginKind::list_column) {
       text = transaction_text(*transaction, entry.column, scratch_);
     } else {
-      text = message_value(entry, document_.config_, document_.count_text_,
-                           document_.total_text_, scratch_);
+      text = message_value(entry, document_.config_, document_.count_text_, document_.total_text_,
+                           scratch_);
     }
     if (step.attributes.empty()) return SubE(step.name, entry, text);
     // Only fixed attributes occur: their values live in the table.

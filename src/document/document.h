@@ -73,8 +73,8 @@ class PainDocument {
   struct Step {
     enum class Kind { open, close, value, records };
     Kind kind;
-    const char* name = nullptr;                          // open, value, records
-    const ElementValue* entry = nullptr;                 // value, records
+    const char* name = nullptr;                        // open, value, records
+    const ElementValue* entry = nullptr;               // value, records
     std::vector<const ElementValue*> attributes = {};  // value: its attributes' entries
   };
   std::vector<Step> steps_of(std::span<const ElementValue> entries);

@@ -6,9 +6,9 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -162,8 +162,8 @@ TEST(DocumentSchemaCheck, ReportsEveryProblemWithTheElementAndLineItWasWrittenAt
   std::vector<Seen> seen;
   for (const SchemaProblem& problem : findings.errors) {
     const ElementPlace& place = problem.place;
-    seen.push_back({place.entry ? std::string(place.entry->path) : "", place.record_index,
-                    place.output_line});
+    seen.push_back(
+        {place.entry ? std::string(place.entry->path) : "", place.record_index, place.output_line});
   }
   const std::vector<Seen> expected = {
       {"PmtInf/PmtInfId", std::nullopt, 14},  // too long

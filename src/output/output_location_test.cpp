@@ -18,7 +18,8 @@ namespace {
 // message element, "TX/…" below a record's DrctDbtTxInf), in record `record`, at `line`.
 ElementPlace place_of(std::string_view path, std::optional<std::size_t> record, std::size_t line) {
   const bool in_record = path.starts_with("TX/");
-  const std::span<const ElementValue> table = in_record ? transaction_elements() : message_elements();
+  const std::span<const ElementValue> table =
+      in_record ? transaction_elements() : message_elements();
   if (in_record) path.remove_prefix(3);
   ElementPlace place;
   for (const ElementValue& entry : table) {
@@ -89,7 +90,8 @@ TEST(DescribeLocation, NamesOriginReasonAndLineOfEachKindOfNode) {
       {place_of("TX/InstdAmt", 0, 58), "Element 'InstdAmt', attribute 'Ccy': [facet 'pattern'] …",
        "fester Wert des Programms: Wert hat nicht die verlangte Form "
        "(output/lastschrift.xml, Zeile 58): "},
-      {place_of("TX/InstdAmt", 0, 58), "Element 'InstdAmt', attribute 'Waehrung': The attribute is required.",
+      {place_of("TX/InstdAmt", 0, 58),
+       "Element 'InstdAmt', attribute 'Waehrung': The attribute is required.",
        "CSV-Datei mitglieder.tsv, Zeile 2, Spalte Beitrag: Element passt nicht zur Schemadatei "
        "(output/lastschrift.xml, Zeile 58): "},
       {root,

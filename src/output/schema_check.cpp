@@ -37,8 +37,8 @@ MessageSchema load_message_schema(const SepaConfig& config) {
     // Includes and entities come from local files only, read by the program itself.
     SchemaFileLoading loading(path);
     XmlErrorCapture errors;
-    loaded.document_.reset(xmlReadMemory(text->data(), static_cast<int>(text->size()),
-                                         path.c_str(), nullptr, XML_PARSE_NONET));
+    loaded.document_.reset(xmlReadMemory(text->data(), static_cast<int>(text->size()), path.c_str(),
+                                         nullptr, XML_PARSE_NONET));
     if (!loaded.document_) {
       if (loading.refusal()) error(*loading.refusal());
       error("Schemadatei " + path + " ist kein wohlgeformtes XML: " + located(errors.last()));

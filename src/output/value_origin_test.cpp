@@ -3,13 +3,12 @@
 #include "output/value_origin.h"
 
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <libxml/tree.h>
 
 #include "document/document.h"
 #include "rules/amount.h"
@@ -169,8 +168,8 @@ TEST(ValueOrigin, EveryValueIsWhatItsNamedSourceHolds) {
         break;
       case OriginKind::list_column:
         ASSERT_TRUE(problem.place.record_index) << problem.message;
-        EXPECT_EQ(value, on_one_line(field(list.transactions[*problem.place.record_index],
-                                           origin->name)))
+        EXPECT_EQ(value,
+                  on_one_line(field(list.transactions[*problem.place.record_index], origin->name)))
             << problem.message;
         ++from_records;
         break;

@@ -49,7 +49,7 @@ void SchemaEventCheck::receive(void* self, XmlErrorRecord* error) noexcept {
   if (self == nullptr || error == nullptr) return;
   try {
     static_cast<SchemaEventCheck*>(self)->receiver_(report_of(error),
-                                                   error->level == XML_ERR_WARNING);
+                                                    error->level == XML_ERR_WARNING);
   } catch (...) {  // nothing may unwind through libxml2; the validity stays known
   }
 }
@@ -65,8 +65,8 @@ void SchemaEventCheck::start_element(const char* name, const char* namespace_uri
   for (const XmlWriterAttribute& attribute : attributes) {
     const std::string& value = values.emplace_back(in_parser_form(attribute.value));
     const xmlChar* begin = xml(value.c_str());
-    fields.insert(fields.end(), {xml(attribute.name), nullptr, nullptr, begin,
-                                 begin + value.size()});
+    fields.insert(fields.end(),
+                  {xml(attribute.name), nullptr, nullptr, begin, begin + value.size()});
   }
   // The default namespace: no prefix, then its name.
   const xmlChar* declaration[2] = {nullptr, xml(namespace_uri)};

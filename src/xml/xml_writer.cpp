@@ -47,8 +47,7 @@ std::size_t line_breaks_in(std::string_view text) {
 
 }  // namespace
 
-XmlWriter::XmlWriter(XmlOutput& output, SchemaEventCheck* check)
-    : output_(output), check_(check) {
+XmlWriter::XmlWriter(XmlOutput& output, SchemaEventCheck* check) : output_(output), check_(check) {
   buffer_.reserve(FLUSH_SIZE + 4096);
 }
 

@@ -26,9 +26,9 @@ const xmlChar* xml(const char* text) {
 // Texts that a member list may hand on: markup, quotes, the white space XML keeps, a
 // carriage return, references written out, and UTF-8 of two, three and four bytes.
 const std::vector<std::string> PIECES = {
-    "&",     "<",      ">",         "\"",  "'",           "\r",   "\n",   "\t",   "\r\n",
-    "]]>",   "&amp;",  "&#38;",     "<a>", "é",           "€",    "😀",   "\xEF\xBF\xBD",
-    " ",     "  ",     "Müller",    "x",   "\x7F",        "--",   "?>",   "=",    ";",
+    "&",     "<",     ">",   "\"", "'", "\r", "\n",           "\t", "\r\n", "]]>",
+    "&amp;", "&#38;", "<a>", "é",  "€", "😀",  "\xEF\xBF\xBD", " ",  "  ",   "Müller",
+    "x",     "\x7F",  "--",  "?>", "=", ";",
 };
 
 // One element of a generated document: text and attributes, or children.
@@ -178,8 +178,7 @@ TEST(XmlWriter, QuotesTheNamespaceAsLibxml2_2_9Does) {
     XmlWriter writer(output);
     writer.start_document("D", test.namespace_uri);
     writer.end();
-    EXPECT_EQ(output.text,
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + test.start_tag + "\n");
+    EXPECT_EQ(output.text, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + test.start_tag + "\n");
   }
 }
 

@@ -27,8 +27,7 @@ using TestSchema = std::unique_ptr<xmlSchema, TestSchemaFree>;
 
 // The schema in the text `xsd`; nullptr when it does not compile.
 inline TestSchema schema_from_text(const std::string& xsd) {
-  xmlSchemaParserCtxt* parser =
-      xmlSchemaNewMemParserCtxt(xsd.data(), static_cast<int>(xsd.size()));
+  xmlSchemaParserCtxt* parser = xmlSchemaNewMemParserCtxt(xsd.data(), static_cast<int>(xsd.size()));
   TestSchema schema(xmlSchemaParse(parser));
   xmlSchemaFreeParserCtxt(parser);
   return schema;
@@ -51,8 +50,8 @@ using TestDocument = std::unique_ptr<xmlDoc, TestDocumentFree>;
 // malformed.
 inline TestDocument parsed(const std::string& bytes) {
   prepare_xml_library();
-  return TestDocument(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                    nullptr, XML_PARSE_NONET | XML_PARSE_BIG_LINES));
+  return TestDocument(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_BIG_LINES));
 }
 
 }  // namespace lastschrift
