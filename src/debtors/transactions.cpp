@@ -229,6 +229,29 @@ class ListBuilder {
 
 }  // namespace
 
+std::string_view text_of(const Transaction& transaction, Column column, std::string& scratch) {
+  switch (column) {
+    case Column::iban:
+      return transaction.iban;
+    case Column::bic:
+      return transaction.bic;
+    case Column::amount:
+      scratch = format_amount(transaction.amount);
+      return scratch;
+    case Column::name:
+      return transaction.name;
+    case Column::mandate_reference:
+      return transaction.mandate_reference;
+    case Column::signature_date:
+      return transaction.signature_date;
+    case Column::end_to_end_reference:
+      return transaction.end_to_end_reference;
+    case Column::remittance_text:
+      break;
+  }
+  return transaction.remittance_text;
+}
+
 DebtorList read_transactions(const std::string& path) {
   ListBuilder builder(path);
   TableName table = read_table_file(path, [&](const Row& row) { builder.take(row); });

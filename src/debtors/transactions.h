@@ -68,6 +68,10 @@ struct Transaction {
   std::string_view remittance_text;       // Verwendungszweck
 };
 
+// The text `transaction` holds in `column`. The amount is held as a number: its text, as
+// the document writes it, is formatted into `scratch`.
+std::string_view text_of(const Transaction& transaction, Column column, std::string& scratch);
+
 // Where each record of a list stands, and how messages say so.
 struct RecordPlaces {
   TableName table;

@@ -26,17 +26,10 @@ using RecordCheck = std::optional<FieldProblem> (*)(const Transaction&);
 // The texts written in the banks' characters.
 constexpr Column REWRITTEN_COLUMNS[] = {Column::name, Column::remittance_text};
 
-std::string_view text_of(const Transaction& transaction, Column column) {
-  switch (column) {
-    case Column::name:
-      return transaction.name;
-    case Column::mandate_reference:
-      return transaction.mandate_reference;
-    case Column::end_to_end_reference:
-      return transaction.end_to_end_reference;
-    default:
-      return transaction.remittance_text;
-  }
+// The columns these rules look at are held as texts: the scratch is never written.
+std::string_view held_text(const Transaction& transaction, Column column) {
+  std::string unused;
+  return text_of(transaction, column, unused);
 }
 
 std::size_t limit_of(Column column) {
@@ -45,7 +38,7 @@ std::size_t limit_of(Column column) {
 
 std::optional<FieldProblem> length_failure(const Transaction& transaction) {
   for (Column column : REWRITTEN_COLUMNS) {
-    const std::string_view text = text_of(transaction, column);
+    const std::string_view text = held_text(transaction, column);
     const std::optional<BankText> written = to_bank_characters(text);
     const std::size_t characters = count_characters(written ? written->text : text);
     if (auto problem = length_problem(characters, limit_of(column))) {
@@ -57,7 +50,7 @@ std::optional<FieldProblem> length_failure(const Transaction& transaction) {
 
 std::optional<FieldProblem> reference_failure(const Transaction& transaction) {
   for (Column column : {Column::mandate_reference, Column::end_to_end_reference}) {
-    if (auto problem = reference_problem(text_of(transaction, column))) {
+    if (auto problem = reference_problem(held_text(transaction, column))) {
       return FieldProblem{column, std::move(*problem)};
     }
   }
@@ -73,7 +66,7 @@ std::optional<FieldProblem> amount_failure(const Transaction& transaction) {
 
 std::optional<FieldProblem> character_failure(const Transaction& transaction) {
   for (Column column : REWRITTEN_COLUMNS) {
-    const std::optional<BankText> written = to_bank_characters(text_of(transaction, column));
+    const std::optional<BankText> written = to_bank_characters(held_text(transaction, column));
     if (written && written->refused) {
       return FieldProblem{column, "das Zeichen " + show_character(*written->refused) +
                                       " nehmen deutsche Banken nicht an, und es hat keine "
@@ -172,7 +165,7 @@ CharacterReplacements apply_bank_rules(SepaConfig& config, DebtorList& list) {
   for (std::size_t index = 0; index < list.transactions.size(); ++index) {
     Transaction& transaction = list.transactions[index];
     for (Column column : REWRITTEN_COLUMNS) {
-      std::optional<BankText> written = to_bank_characters(text_of(transaction, column));
+      std::optional<BankText> written = to_bank_characters(held_text(transaction, column));
       if (!written) continue;
       log.add(short_place(list.places.rows[index], column), written->replacements);
       const std::string_view kept = list.texts.keep(written->text);

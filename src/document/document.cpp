@@ -50,30 +50,6 @@ std::string checked_namespace(std::string_view version) {
   return "urn:iso:std:iso:20022:tech:xsd:" + std::string(version);
 }
 
-std::string_view transaction_text(const Transaction& transaction, Column column,
-                                  std::string& scratch) {
-  switch (column) {
-    case Column::iban:
-      return transaction.iban;
-    case Column::bic:
-      return transaction.bic;
-    case Column::amount:
-      scratch = format_amount(transaction.amount);
-      return scratch;
-    case Column::name:
-      return transaction.name;
-    case Column::mandate_reference:
-      return transaction.mandate_reference;
-    case Column::signature_date:
-      return transaction.signature_date;
-    case Column::end_to_end_reference:
-      return transaction.end_to_end_reference;
-    case Column::remittance_text:
-      break;
-  }
-  return transaction.remittance_text;
-}
-
 // The value of a message entry other than the records; `scratch` holds it where it is made.
 std::string_view message_value(const ElementValue& entry, const SepaConfig& config,
                                const std::string& count, const std::string& total,
@@ -103,8 +79,7 @@ void check_values(const SepaConfig& config, const DebtorList& list) {
   for (std::size_t index = 0; index < list.transactions.size(); ++index) {
     for (const ElementValue& entry : transaction_elements()) {
       if (entry.kind != OriginKind::list_column) continue;
-      const std::string_view text =
-          transaction_text(list.transactions[index], entry.column, scratch);
+      const std::string_view text = text_of(list.transactions[index], entry.column, scratch);
       if (auto problem = problem_of(text)) {
         error(list.places.of_value(index, entry.column) + ": " + *problem);
       }
@@ -184,7 +159,7 @@ class DocumentStream {
     const ElementValue& entry = *step.entry;
     std::string_view text;
     if (entry.kind == OriginKind::list_column) {
-      text = transaction_text(*transaction, entry.column, scratch_);
+      text = text_of(*transaction, entry.column, scratch_);
     } else {
       text = message_value(entry, document_.config_, document_.count_text_, document_.total_text_,
                            scratch_);
