@@ -107,6 +107,7 @@ SepaConfig config_from_text(std::string_view text, std::string_view today) {
   if (means_today(config.COLLECTION_DATE)) config.COLLECTION_DATE = today;
 
   check_creditor(config);
+  config.CREDITOR_IBAN = electronic_iban(config.CREDITOR_IBAN);
   if (config.BANK_RULES == BankRules::gbic) check_bank_rules(config, today);
   return config;
 }

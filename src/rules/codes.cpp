@@ -112,6 +112,29 @@ unsigned mod97_of_alphanumeric(std::string_view text) {
   return static_cast<unsigned>(number % 97);
 }
 
+bool is_paper_form_iban(std::string_view text) {
+  bool paper = false;
+  for (const char c : text) {
+    if (c == ' ' || (c >= 'a' && c <= 'z')) {
+      paper = true;
+    } else if (!is_ascii_upper(c) && !is_ascii_digit(c)) {
+      return false;
+    }
+  }
+  return paper && validate_iban(text);
+}
+
+std::string electronic_iban(std::string_view text) {
+  if (!is_paper_form_iban(text)) return std::string(text);
+  std::string electronic;
+  electronic.reserve(text.size());
+  for (const char c : text) {
+    if (c == ' ') continue;
+    electronic += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return electronic;
+}
+
 bool validate_bic(std::string_view text) {
   if (text.size() < 8 || text.size() > 11) return false;
   for (char c : text) {

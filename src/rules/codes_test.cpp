@@ -41,6 +41,31 @@ TEST(ValidateIban, AcceptsCorrectCheckDigitsAndRejectsEverythingElse) {
   for (const auto& c : cases) EXPECT_EQ(validate_iban(c.text), c.expected) << '"' << c.text << '"';
 }
 
+// The paper form becomes the electronic one; whatever is not an IBAN in paper form, or
+// needs more than removing spaces and upper-casing ASCII letters, stays as given.
+TEST(ElectronicIban, RemovesSpacesAndUpperCasesOnlyAnIbanInPaperForm) {
+  const struct {
+    std::string_view text;
+    std::string_view electronic;
+  } cases[] = {
+      {"DE89 3704 0044 0532 0130 00", "DE89370400440532013000"},
+      {"de89 3704 0044 0532 0130 00", "DE89370400440532013000"},
+      {"de89370400440532013000", "DE89370400440532013000"},
+      {" DE89370400440532013000  ", "DE89370400440532013000"},
+      {"mt84 malt 0110 0001 2345 mtlc ast0 01s", "MT84MALT011000012345MTLCAST001S"},
+      {"DE89370400440532013000", "DE89370400440532013000"},
+      {"DE89 3704 0044 0532 0130 01", "DE89 3704 0044 0532 0130 01"},  // check fails
+      {"DE89-3704-0044-0532-0130-00", "DE89-3704-0044-0532-0130-00"},
+      {"de49 \xC3\x9F" "0000000000000000", "de49 \xC3\x9F" "0000000000000000"},  // passes
+      {"", ""},
+      {"    ", "    "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(electronic_iban(c.text), c.electronic) << '"' << c.text << '"';
+    EXPECT_EQ(is_paper_form_iban(c.text), electronic_iban(c.text) != c.text) << c.text;
+  }
+}
+
 TEST(ValidateIban, LengthLimitsApplyAfterSpacesAreRemoved) {
   const CheckCase cases[] = {
       // Only digits, remainder 1 in each case; the structure is not tested.
