@@ -65,6 +65,7 @@ void convert() {
   const SchemaFindings findings = write_document(config, document, schema.schema());
   validate_document(config, debtors.places, schema, findings);
   print_summary(config, debtors.count, debtors.total, replaced);
+  if (!debtors.skipped_rows.empty()) std::cout << skipped_rows_notice(debtors.skipped_rows) << '\n';
   if (open_list) print_warning(*open_list);
 }
 

@@ -136,7 +136,12 @@ TEST(SpreadsheetList, RefusesCellsThatCannotStandInTheirColumn) {
       {with([](Record& r) { r.amount = cell("boolean", "office:boolean-value=\"true\"", "WAHR"); }),
        place + "Beitrag: ein Wahrheitswert ist kein Betrag"},
       {with([](Record& r) { r.amount = text_cell("72,50"); }),
-       "Betrag ist keine gültige Zahl: 72,50" + at + "Beitrag)"},
+       "Betrag ist keine gültige Zahl: 72,50" + at +
+           "Beitrag); die Zelle enthält Text: bitte die Spalte als Zahl formatieren (Format → "
+           "Zellen) und den Betrag danach neu eintippen"},
+      {with([](Record& r) { r.amount = cell("currency", "office:value=\"48\"", "48,00"); }),
+       place + "Beitrag: die Zelle ist als Währung formatiert, nennt aber keine Währung; bitte "
+               "die Spalte als Euro (€) oder als Zahl formatieren"},
       {with([](Record& r) { r.signed_on = text_cell("31.02.2020"); }),
        "Ungültiges Datum: 31.02.2020" + at + "Datum_Mandatsunterschrift)"},
       {with([](Record& r) { r.signed_on = cell("float", "office:value=\"43525\"", "43525"); }),
@@ -264,6 +269,95 @@ TEST(SpreadsheetList, ADateFormattedCellIsADateWhateverItsSerial) {
   const DebtorList list =
       parse_transactions(workbook_with_date_cell("Datum_Mandatsunterschrift", "61"), "liste.xlsx");
   EXPECT_EQ(list.transactions.at(0).signature_date, "1900-03-01");
+
+// Refusals of IBAN, Beitrag and date name every record with that problem in one line; any
+// other refusal ends the reading at once, as a later record may fail for another reason.
+TEST(SpreadsheetList, NamesTheFurtherRowsOfAColumnsProblem) {
+  prepare_xml_library();
+  Record paper_iban;
+  paper_iban.iban = text_cell("de89 3704 0044 0532 0130 00");
+  Record bad_iban;
+  bad_iban.iban = text_cell("DE89 3704 0044 0532 0130 01");
+  Record text_amount;
+  text_amount.amount = text_cell("12,50");
+  Record name_date;
+  name_date.name = SIGNED;
+  const std::string at = " (Tabelle liste.ods, Blatt „Mitglieder“, Zeile 3, Spalte Beitrag); ";
+  const struct {
+    std::string rows;
+    std::string message;
+  } cases[] = {
+      {bad_iban.row() + Record().row() + bad_iban.row() + text_amount.row() + bad_iban.row(),
+       "Ungültige IBAN in Zeile 2 (und 2 weitere: Zeile 4, 6)"},
+      {paper_iban.row() + text_amount.row() + bad_iban.row() + text_amount.row(),
+       "Betrag ist keine gültige Zahl: 12,50" + at +
+           "die Zelle enthält Text: bitte die Spalte als Zahl formatieren (Format → Zellen) und "
+           "den Betrag danach neu eintippen (und 1 weitere: Zeile 5)"},
+      {name_date.row() + bad_iban.row() + name_date.row(),
+       "Tabelle liste.ods, Blatt „Mitglieder“, Zeile 2, Spalte Name,Vorname: ein Datum kann hier "
+       "nicht stehen; bitte die Spalte als Text formatieren"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(failure_of([&] { parse_transactions(spreadsheet(test.rows), "liste.ods"); }),
+              test.message);
+  }
+}
+
+// A row without IBAN, BIC and Mandatsreferenz is no record (a sum row, a note, a member
+// without a mandate yet); any one of the three makes it a record, checked as ever.
+TEST(SpreadsheetList, SkipsRowsWithoutAccountAndMandate) {
+  prepare_xml_library();
+  Record sum;
+  const std::string empty = "<table:table-cell/>";
+  sum.iban = sum.bic = sum.mandate = sum.signed_on = sum.end_to_end = sum.remittance = empty;
+  sum.name = text_cell("Summe");
+  sum.amount = "<table:table-cell table:formula=\"of:=SUM([.C2:.C3])\" office:value-type=\"float\" "
+               "office:value=\"96\"><text:p>96</text:p></table:table-cell>";
+  Record note;
+  note.iban = note.bic = note.mandate = note.amount = note.signed_on = empty;
+  note.name = text_cell("Neu: Jana Kurz, Mandat folgt");
+  const std::string rows = Record().row() + Record().row() + sum.row() + note.row();
+  const DebtorList list = parse_transactions(spreadsheet(rows), "liste.ods");
+  EXPECT_EQ(list.count, 2u);
+  EXPECT_EQ(list.places.rows, (std::vector<std::size_t>{2, 3}));
+  EXPECT_EQ(list.skipped_rows, (std::vector<std::size_t>{4, 5}));
+  EXPECT_EQ(list.total, Amount::from_cents(9600));
+
+  Record mandate_only = note;
+  mandate_only.mandate = MANDATE;
+  EXPECT_EQ(failure_of([&] {
+              parse_transactions(spreadsheet(Record().row() + mandate_only.row()), "liste.ods");
+            }),
+            "Ungültige IBAN in Zeile 3");
+  const DebtorList none = parse_transactions(spreadsheet(sum.row()), "liste.ods");
+  EXPECT_EQ(none.count, 0u);
+  EXPECT_EQ(none.skipped_rows, (std::vector<std::size_t>{2}));
+}
+
+TEST(SkippedRowsNotice, NamesTheRowsSkipped) {
+  const struct {
+    std::vector<std::size_t> rows;
+    std::string notice;
+  } cases[] = {
+      {{14}, "⚠️ Zeile 14 übersprungen: ohne IBAN, BIC und Mandatsreferenz (etwa eine Summenzeile)."},
+      {{4, 9}, "⚠️ Zeilen 4 und 9 übersprungen: ohne IBAN, BIC und Mandatsreferenz (etwa eine "
+               "Summenzeile)."},
+      {{2, 3, 4, 5, 6}, "⚠️ Zeilen 2, 3, 4, 5 und 6 übersprungen: ohne IBAN, BIC und "
+                        "Mandatsreferenz (etwa eine Summenzeile)."},
+      {{2, 3, 4, 5, 6, 70}, "⚠️ Zeilen 2, 3, 4, 5, 6 … (zusammen 6) übersprungen: ohne IBAN, BIC "
+                            "und Mandatsreferenz (etwa eine Summenzeile)."},
+  };
+  for (const auto& test : cases) EXPECT_EQ(skipped_rows_notice(test.rows), test.notice);
+}
+
+// The schema knows an IBAN only in its electronic form; any other value stays as typed.
+TEST(SpreadsheetList, WritesAnIbanInPaperFormInItsElectronicForm) {
+  prepare_xml_library();
+  Record paper;
+  paper.iban = text_cell("de89 3704 0044 0532 0130 00");
+  const DebtorList list = parse_transactions(spreadsheet(paper.row()), "liste.ods");
+  ASSERT_EQ(list.count, 1u);
+  EXPECT_EQ(list.transactions[0].iban, "DE89370400440532013000");
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "base/failure.h"
+#include "base/further_rows.h"
 #include "platform/virtual_memory.h"
 #include "rules/codes.h"
 #include "rules/date.h"
+#include "tables/list_advice.h"
 #include "tables/table_file.h"
 
 namespace lastschrift {
@@ -18,6 +20,45 @@ constexpr std::size_t NO_COLUMN = static_cast<std::size_t>(-1);
 
 // For each required column, the index of the header cell that names it.
 using ColumnIndices = std::array<std::size_t, COLUMN_COUNT>;
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// Whether `name` stands in a header cell between semicolons, as in a list saved as "CSV"
+// with the semicolon that Excel and LibreOffice take in a German setting.
+bool separated_by_semicolons(const Row& header, std::string_view name) {
+  for (const Cell& cell : header.cells) {
+    std::string_view text = cell.text;
+    if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
+    if (text.find(';') == std::string_view::npos) continue;
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t end = std::min(text.find(';', start), text.size());
+      std::string_view piece = text.substr(start, end - start);
+      if (piece.size() >= 2 && piece.front() == '"' && piece.back() == '"') {
+        piece = piece.substr(1, piece.size() - 2);
+      }
+      if (piece == name) return true;
+      start = end + 1;
+    }
+  }
+  return false;
+}
+
+// What in a text list's header keeps the program from seeing `first_missing`, and the way
+// to a file it reads.
+std::string header_hint(const Row& header, std::string_view first_missing,
+                        const TableName& table) {
+  const bool mark = !header.cells.empty() && header.cells[0].text.starts_with(BYTE_ORDER_MARK);
+  const bool semicolons = separated_by_semicolons(header, first_missing);
+  if (!mark && !semicolons) return "";
+  std::string hint = "; die Kopfzeile ";
+  if (mark) hint += "beginnt mit einer unsichtbaren Byte-Order-Markierung (BOM)";
+  if (mark && semicolons) hint += " und ";
+  if (semicolons) {
+    hint += "ist durch Semikolons getrennt statt durch Tabulatoren (so speichern Excel und "
+            "LibreOffice „CSV“)";
+  }
+  return hint + ": " + save_as_workbook(table.file);
+}
 
 // A later column of the same name replaces an earlier one.
 ColumnIndices find_columns(const Row& header, const TableName& table) {
@@ -31,15 +72,38 @@ ColumnIndices find_columns(const Row& header, const TableName& table) {
     }
   }
   std::string missing;
+  std::string_view first_missing;
   for (const RequiredColumn& required : REQUIRED_COLUMNS) {
     if (indices[static_cast<std::size_t>(required.column)] != NO_COLUMN) continue;
     if (!missing.empty()) missing += ", ";
+    if (missing.empty()) first_missing = required.name;
     missing += required.name;
   }
   if (missing.empty()) return indices;
   // The text list's wording stays as it always was; a sheet is named with its sheet.
-  error("Fehlende Spalten in " + (table.sheet.empty() ? "CSV-Datei" : table.describe()) + ": " +
-        missing);
+  if (table.sheet.empty()) {
+    error("Fehlende Spalten in CSV-Datei: " + missing + header_hint(header, first_missing, table));
+  }
+  error("Fehlende Spalten in " + table.describe() + ": " + missing);
+}
+
+// A record refused for the value in `column`.
+class ColumnFailure : public Failure {
+ public:
+  ColumnFailure(Column column, const std::string& message) : Failure(message), column(column) {}
+  Column column;
+};
+
+// Runs `check`, the check of one column's value, turning its failure into a ColumnFailure.
+template <typename Check>
+auto checked(Column column, Check check) {
+  try {
+    return check();
+  } catch (const ColumnFailure&) {
+    throw;
+  } catch (const Failure& failure) {
+    throw ColumnFailure(column, failure.what());
+  }
 }
 
 // A date cell's date, which must be a day of the one calendar every reader shares.
@@ -54,14 +118,16 @@ class RecordReader {
   RecordReader(const Row& row, const ColumnIndices& indices, const TableName& table)
       : row_(row), indices_(indices), table_(table) {}
 
+  // Throws ColumnFailure for the first value refused, in the order IBAN, Beitrag, date, the
+  // other columns.
   Transaction read(TextStore& texts) {
     Transaction transaction;
-    transaction.iban = texts.keep(text(Column::iban));
-    if (!validate_iban(transaction.iban)) {
-      error("Ungültige IBAN in Zeile " + std::to_string(row_.number));
-    }
-    transaction.amount = amount();
-    transaction.signature_date = date();
+    const std::string_view iban = checked(Column::iban, [&] { return this->iban(); });
+    // The schema of the message knows an IBAN only in its electronic form.
+    transaction.iban =
+        is_paper_form_iban(iban) ? texts.keep(electronic_iban(iban)) : texts.keep(iban);
+    transaction.amount = checked(Column::amount, [&] { return amount(); });
+    transaction.signature_date = checked(Column::signature_date, [&] { return date(); });
     transaction.bic = texts.keep(text(Column::bic));
     transaction.name = texts.keep(text(Column::name));
     transaction.mandate_reference = texts.keep(text(Column::mandate_reference));
@@ -70,7 +136,28 @@ class RecordReader {
     return transaction;
   }
 
+  // Whether the value in `column`, one of IBAN, Beitrag and the date, passes its check.
+  bool passes(Column column) const {
+    try {
+      switch (column) {
+        case Column::iban:
+          iban();
+          break;
+        case Column::amount:
+          amount();
+          break;
+        default:
+          date();
+          break;
+      }
+      return true;
+    } catch (const Failure&) {
+      return false;
+    }
+  }
+
  private:
+
   const Cell& cell(Column column) const {
     static const Cell EMPTY;
     const std::size_t index = indices_[static_cast<std::size_t>(column)];
@@ -122,6 +209,12 @@ class RecordReader {
     }
   }
 
+  std::string_view iban() const {
+    const std::string_view given = text(Column::iban);
+    if (!validate_iban(given)) error("Ungültige IBAN in Zeile " + std::to_string(row_.number));
+    return given;
+  }
+
   // Runs a rule of the text list; in a sheet its failure also names row and column.
   template <typename Rule>
   auto with_place(Column column, Rule rule) const {
@@ -138,9 +231,15 @@ class RecordReader {
     refuse_unusable_formula(Column::amount, value);
     switch (value.kind) {
       case CellKind::empty:
-      case CellKind::text:
         return with_place(Column::amount, [&] { return parse_amount(value.text); });
+      case CellKind::text:
+        return amount_of_text(value.text);
       case CellKind::currency:
+        if (value.currency.empty()) {
+          refuse(Column::amount,
+                 "die Zelle ist als Währung formatiert, nennt aber keine Währung; bitte die "
+                 "Spalte als Euro (€) oder als Zahl formatieren");
+        }
         if (value.currency != "EUR" && value.currency != "€") {
           refuse(Column::amount, "der Betrag ist in " + std::string(value.currency) +
                                      " angegeben; das Programm zieht nur Euro ein");
@@ -156,6 +255,19 @@ class RecordReader {
         refuse(Column::amount, "eine Uhrzeit ist kein Betrag");
       default:
         refuse(Column::amount, "ein Wahrheitswert ist kein Betrag");
+    }
+  }
+
+  // A sheet's text cell keeps a retyped amount as text while its cell is formatted as Text,
+  // so the advice changes the format first.
+  Amount amount_of_text(std::string_view text) const {
+    if (table_.sheet.empty()) return parse_amount(text);
+    try {
+      return parse_amount(text);
+    } catch (const Failure& failure) {
+      error(std::string(failure.what()) + " (" + place(Column::amount) +
+            "); die Zelle enthält Text: bitte die Spalte als Zahl formatieren (Format → Zellen) "
+            "und den Betrag danach neu eintippen");
     }
   }
 
@@ -197,17 +309,38 @@ class ListBuilder {
       reserve(row.records_expected, row.text_bytes_at_most);
       return;
     }
+    if (!table.sheet.empty() && holds_no_account(row)) {
+      list_.skipped_rows.push_back(row.number);
+      return;
+    }
+    RecordReader reader(row, *indices_, table);
+    if (refused_) {
+      if (!reader.passes(refused_->column)) refused_->further_rows.push_back(row.number);
+      return;
+    }
     if (list_.transactions.size() == list_.transactions.capacity()) {
       // Without a bound from the reader the list grows, each time into memory that prefers
       // large pages.
       reserve(std::max<std::size_t>(1024, 2 * list_.transactions.capacity()), 0);
     }
-    list_.transactions.push_back(RecordReader(row, *indices_, table).read(list_.texts));
+    try {
+      list_.transactions.push_back(reader.read(list_.texts));
+    } catch (const ColumnFailure& failure) {
+      if (!names_every_row(failure.column)) throw;
+      refused_ = Refusal{failure.column, failure.what(), {}};
+      return;
+    }
     list_.total += list_.transactions.back().amount;
     list_.places.rows.push_back(row.number);
   }
 
+  // Ends the run when a record was refused; a failure of the reader after that yields to it.
+  void end_if_refused() const {
+    if (refused_) error(refused_->message + further_rows(refused_->further_rows));
+  }
+
   DebtorList finish(TableName table) && {
+    end_if_refused();
     list_.places.table = std::move(table);
     list_.count = list_.transactions.size();
     return std::move(list_);
@@ -222,10 +355,46 @@ class ListBuilder {
     list_.texts.reserve(text_bytes);
   }
 
+  // A sheet's row without IBAN, BIC and Mandatsreferenz is no member to collect from.
+  bool holds_no_account(const Row& row) const {
+    for (const Column column : {Column::iban, Column::bic, Column::mandate_reference}) {
+      const std::size_t index = (*indices_)[static_cast<std::size_t>(column)];
+      if (index < row.cells.size() && row.cells[index].kind != CellKind::empty) return false;
+    }
+    return true;
+  }
+
+  // A problem found in one of these columns is looked for in every later record too, so
+  // that the line names all of them at once.
+  static bool names_every_row(Column column) {
+    return column == Column::iban || column == Column::amount || column == Column::signature_date;
+  }
+
+  // The first refused record's line, and the later records refused for the same column.
+  struct Refusal {
+    Column column;
+    std::string message;
+    std::vector<std::size_t> further_rows;
+  };
+
   TableName unnamed_;
   std::optional<ColumnIndices> indices_;
+  std::optional<Refusal> refused_;
   DebtorList list_;
 };
+
+template <typename Read>
+DebtorList read_list(std::string_view file_name, Read read) {
+  ListBuilder builder(file_name);
+  TableName table;
+  try {
+    table = read([&](const Row& row) { builder.take(row); });
+  } catch (const Failure&) {
+    builder.end_if_refused();
+    throw;
+  }
+  return std::move(builder).finish(std::move(table));
+}
 
 }  // namespace
 
@@ -252,17 +421,26 @@ std::string_view text_of(const Transaction& transaction, Column column, std::str
   return transaction.remittance_text;
 }
 
+std::string skipped_rows_notice(const std::vector<std::size_t>& rows) {
+  std::string numbers;
+  const std::size_t shown = std::min(rows.size(), FURTHER_ROWS_SHOWN);
+  for (std::size_t index = 0; index < shown; ++index) {
+    if (index > 0) numbers += index + 1 == rows.size() ? " und " : ", ";
+    numbers += std::to_string(rows[index]);
+  }
+  if (rows.size() > shown) numbers += " … (zusammen " + std::to_string(rows.size()) + ")";
+  return std::string(rows.size() == 1 ? "⚠️ Zeile " : "⚠️ Zeilen ") + numbers +
+         " übersprungen: ohne IBAN, BIC und Mandatsreferenz (etwa eine Summenzeile).";
+}
+
 DebtorList read_transactions(const std::string& path) {
-  ListBuilder builder(path);
-  TableName table = read_table_file(path, [&](const Row& row) { builder.take(row); });
-  return std::move(builder).finish(std::move(table));
+  return read_list(path, [&](const RowVisitor& visit) { return read_table_file(path, visit); });
 }
 
 DebtorList parse_transactions(std::string bytes, std::string_view file_name) {
-  ListBuilder builder(file_name);
-  TableName table =
-      read_table(std::move(bytes), file_name, [&](const Row& row) { builder.take(row); });
-  return std::move(builder).finish(std::move(table));
+  return read_list(file_name, [&](const RowVisitor& visit) {
+    return read_table(std::move(bytes), file_name, visit);
+  });
 }
 
 }  // namespace lastschrift

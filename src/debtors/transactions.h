@@ -92,7 +92,14 @@ struct DebtorList {
   RecordPlaces places;
   std::size_t count = 0;
   Amount total;
+  // The rows of a sheet that hold values but no IBAN, BIC and Mandatsreferenz, such as a sum
+  // row below the members or a member without a mandate yet: not records.
+  std::vector<std::size_t> skipped_rows;
 };
+
+// "⚠️ Zeile 14 übersprungen: ohne IBAN, BIC und Mandatsreferenz (etwa eine Summenzeile)." for
+// the rows skipped (at least one), the first FURTHER_ROWS_SHOWN of them by number.
+std::string skipped_rows_notice(const std::vector<std::size_t>& rows);
 
 // Reads the list at `path`; ends the run on the first failure.
 DebtorList read_transactions(const std::string& path);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ TEST(TransactionsTest, ReadsEveryColumnOfEachRecord) {
   EXPECT_EQ(first.end_to_end_reference, "E-1");
   EXPECT_EQ(first.remittance_text, "Beitrag");
   const Transaction& second = list.transactions[1];
-  EXPECT_EQ(second.iban, "DE02 1203 0000 0000 2020 51");
+  EXPECT_EQ(second.iban, "DE02120300000000202051");  // its electronic form
   EXPECT_EQ(second.bic, "BYLADEM1001");
   EXPECT_EQ(second.amount, Amount::from_cents(-200));
   EXPECT_EQ(second.name, "Ärger, Ömer");
@@ -148,6 +149,11 @@ TEST(TransactionsTest, ReportsMissingColumns) {
   const std::string all_missing =
       "Fehlende Spalten in CSV-Datei: IBAN, BIC, Beitrag, Name,Vorname, Mandatsreferenz, "
       "Datum_Mandatsunterschrift, EndToEnd_Referenz, Verwendungszweck";
+  const std::string workbook =
+      "bitte in Excel als „Excel-Arbeitsmappe (*.xlsx)“ speichern und in config.ini CSV_FILE = "
+      "liste.xlsx eintragen";
+  std::string semicolons = HEADER;
+  std::replace(semicolons.begin(), semicolons.end(), '\t', ';');
   const FailureCase cases[] = {
       {"Verwendungszweck\tIBAN\tName,Vorname\tMandatsreferenz\tDatum_Mandatsunterschrift\t"
        "EndToEnd_Referenz\n" +
@@ -159,7 +165,21 @@ TEST(TransactionsTest, ReportsMissingColumns) {
       {"IBAN\tBIC\tBeitrag\tname,vorname\tMandatsreferenz\tDatum_Mandatsunterschrift\t"
        "EndToEnd_Referenz\tVerwendungszweck",
        "Fehlende Spalten in CSV-Datei: Name,Vorname"},
-      {"\xEF\xBB\xBF" + HEADER + "\n" + record(), "Fehlende Spalten in CSV-Datei: IBAN"},
+      {"\xEF\xBB\xBF" + HEADER + "\n" + record(),
+       "Fehlende Spalten in CSV-Datei: IBAN; die Kopfzeile beginnt mit einer unsichtbaren "
+       "Byte-Order-Markierung (BOM): " + workbook},
+      {semicolons + "\n" + record(),
+       all_missing + "; die Kopfzeile ist durch Semikolons getrennt statt durch Tabulatoren (so "
+                     "speichern Excel und LibreOffice „CSV“): " + workbook},
+      {"\xEF\xBB\xBF" + semicolons,
+       all_missing + "; die Kopfzeile beginnt mit einer unsichtbaren Byte-Order-Markierung (BOM) "
+                     "und ist durch Semikolons getrennt statt durch Tabulatoren (so speichern "
+                     "Excel und LibreOffice „CSV“): " + workbook},
+      {"\"IBAN\";\"BIC\";Beitrag", all_missing + "; die Kopfzeile ist durch Semikolons getrennt "
+       "statt durch Tabulatoren (so speichern Excel und LibreOffice „CSV“): " + workbook},
+      {"Notiz; intern\tBIC\tBeitrag\tName,Vorname\tMandatsreferenz\tDatum_Mandatsunterschrift\t"
+       "EndToEnd_Referenz\tVerwendungszweck",
+       "Fehlende Spalten in CSV-Datei: IBAN"},
       {"IBAN,BIC,Beitrag,Name,Vorname,Mandatsreferenz,Datum_Mandatsunterschrift,"
        "EndToEnd_Referenz,Verwendungszweck\n" +
            GOOD_IBAN + ",COBADEFFXXX,1",
@@ -202,21 +222,48 @@ TEST(TransactionsTest, ReportsTheFirstFailingRecord) {
   }
 }
 
+TEST(TransactionsTest, NamesEveryRecordWithTheSameProblemInOneLine) {
+  const std::string good = "\n" + record();
+  const std::string bad_iban = "\n" + record(BAD_IBAN);
+  const std::string bad_amount = "\n" + record(GOOD_IBAN, "12,50");
+  const std::string bad_date = "\n" + record(GOOD_IBAN, "1", "31.04.2023");
+  std::string seven_bad = HEADER;
+  for (int i = 0; i < 7; ++i) seven_bad += bad_iban;
+  const FailureCase cases[] = {
+      {HEADER + bad_iban + good + bad_iban + "\n" + bad_iban, "Ungültige IBAN in Zeile 2 (und 2 weitere: Zeile 4, 5)"},
+      {seven_bad + good, "Ungültige IBAN in Zeile 2 (und 6 weitere: Zeile 3, 4, 5, 6, 7 …)"},
+      {HEADER + bad_iban + bad_amount + bad_date + bad_iban,
+       "Ungültige IBAN in Zeile 2 (und 1 weitere: Zeile 5)"},
+      {HEADER + good + bad_amount + bad_iban + "\n" + record(BAD_IBAN, "x"),
+       "Betrag ist keine gültige Zahl: 12,50 (und 1 weitere: Zeile 5)"},
+      {HEADER + bad_date + bad_date + good + bad_date,
+       "Ungültiges Datum: 31.04.2023 (und 2 weitere: Zeile 3, 5)"},
+      {HEADER + bad_amount + "\n" + record(GOOD_IBAN, "12.5") + "\n\n" + record(GOOD_IBAN, ""),
+       "Betrag ist keine gültige Zahl: 12,50 (und 1 weitere: Zeile 4)"},
+  };
+  for (const FailureCase& test : cases) {
+    EXPECT_EQ(failure_of_list(test.text), test.message) << test.text;
+  }
+}
+
 // A list that is not UTF-8 text: the line, what the file probably is, and how to save it.
 TEST(TransactionsTest, RejectsAListThatIsNotUtf8Text) {
   const std::string not_utf8 = "kein gültiges UTF-8";
-  const std::string libreoffice =
-      "in LibreOffice als „Text CSV“ mit Zeichensatz „Unicode (UTF-8)“ und Feldtrenner "
-      "„Tabulator“ speichern";
-  const std::string resave_text =
-      "; bitte im Windows-Editor mit Codierung „UTF-8“ oder " + libreoffice;
+  const std::string workbook =
+      "bitte in Excel als „Excel-Arbeitsmappe (*.xlsx)“ speichern und in config.ini CSV_FILE = "
+      "liste.xlsx eintragen";
   const auto ansi = [&](const char* byte, const char* letter) {
     return not_utf8 + ": die Datei ist wohl Windows-1252 („ANSI“), Byte " + byte + " ist dort „" +
-           letter + "“" + resave_text;
+           letter + "“; " + workbook +
+           " (nicht die Textdatei umwandeln: Zeichen, die es in „ANSI“ nicht gibt, etwa „ş“, "
+           "stehen darin schon als „?“)";
   };
   const std::string utf16 =
-      not_utf8 + ": die Datei ist UTF-16 (so speichert Excel „Unicode-Text“)" + resave_text;
-  const std::string other = not_utf8 + "; bitte " + libreoffice;
+      not_utf8 + ": die Datei ist UTF-16 (so speichert Excel „Unicode-Text“); " + workbook;
+  const std::string other =
+      not_utf8 +
+      "; bitte in LibreOffice als „Text CSV“ mit Zeichensatz „Unicode (UTF-8)“ und Feldtrenner "
+      "„Tabulator“ speichern";
   const auto utf16le = [](const std::string& text) {
     std::string wide;
     for (char c : text) wide += std::string{c, '\0'};
@@ -292,7 +339,9 @@ TEST_F(ReadTransactionsTest, ReportsAListThatCannotBeOpened) {
     read_transactions("gibt_es_nicht/liste.csv");
     FAIL() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_STREQ(failure.what(), "CSV-Datei gibt_es_nicht/liste.csv kann nicht geöffnet werden");
+    EXPECT_STREQ(failure.what(),
+                 "CSV-Datei gibt_es_nicht/liste.csv kann nicht geöffnet werden: die Datei gibt es "
+                 "nicht");
   }
 }
 
