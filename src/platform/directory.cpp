@@ -2,6 +2,7 @@
 // system.
 #include "platform/directory.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -61,6 +62,34 @@ bool names_a_folder_by_its_form(const std::string& path) {
   if (is_separator(path.back())) return true;
   const fs::path name = path_of(path).filename();
   return name.empty() || name == "." || name == "..";
+}
+
+PathKind what_stands_at(const std::string& path) {
+  std::error_code failure;
+  const fs::file_status status = fs::status(path_of(path), failure);
+  if (!fs::exists(status)) return PathKind::nothing;
+  if (fs::is_directory(status)) return PathKind::folder;
+  return fs::is_regular_file(status) ? PathKind::file : PathKind::other;
+}
+
+std::vector<std::string> namesakes_of(const std::string& path) {
+  const fs::path wanted = path_of(path);
+  const fs::path stem = wanted.filename().stem();
+  const fs::path folder = wanted.parent_path();
+  std::size_t last_part = path.size();
+  while (last_part > 0 && !is_separator(path[last_part - 1])) --last_part;
+  std::vector<std::string> namesakes;
+  std::error_code failure;
+  for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, failure), end;
+       !failure && entry != end; entry.increment(failure)) {
+    const fs::path name = entry->path().filename();
+    if (name == wanted.filename() || name.stem() != stem) continue;
+    std::error_code ignored;
+    if (!entry->is_regular_file(ignored)) continue;
+    namesakes.push_back(path.substr(0, last_part) + utf8_of(name));
+  }
+  std::sort(namesakes.begin(), namesakes.end());
+  return namesakes;
 }
 
 bool create_directory_path(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lastschrift {
 
@@ -24,5 +25,15 @@ std::optional<std::string> obstacle_in_folders_of(const std::string& path);
 // Whether `path` can only name a folder by its form alone: it ends in a separator, or its
 // last part is "." or "..", or it is a root ("/", "C:\").
 bool names_a_folder_by_its_form(const std::string& path);
+
+// What stands at `path` (a link counts as what it leads to), for a line about a file that
+// could not be opened.
+enum class PathKind { nothing, folder, file, other };
+PathKind what_stands_at(const std::string& path);
+
+// The files beside `path`, in its folder, whose names are its last part with another
+// extension or none ("mitglieder.ods" and "mitglieder" for "mitglieder.xlsx"), written with
+// the folder part of `path`, in the order of their names. Empty when the folder cannot be read.
+std::vector<std::string> namesakes_of(const std::string& path);
 
 }  // namespace lastschrift

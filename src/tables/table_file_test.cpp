@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "testing/failure_of.h"
+#include "testing/scratch_directory.h"
 #include "testing/zip_builder.h"
 #include "xml/xml_library.h"
 
@@ -111,20 +113,68 @@ TEST(ReadTable, RefusesFilesThatHoldNoReadableTable) {
                "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
                "main\"/>")
           .build();
+  const std::string ole(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12));
+  const std::string old_workbook =
+      " ist eine alte Excel-Datei (.xls) oder mit einem Kennwort geschützt; bitte in Excel ohne "
+      "Kennwort als „Excel-Arbeitsmappe (*.xlsx)“ speichern";
   const struct {
     std::string bytes;
+    std::string file_name;
     std::string message;
   } cases[] = {
-      {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12),
-       "Tabelle mitglieder.xls ist eine alte Excel-Datei (.xls) oder mit einem Kennwort "
-       "geschützt; bitte in Excel ohne Kennwort als „Excel-Arbeitsmappe (*.xlsx)“ speichern"},
-      {word_document,
+      {ole, "mitglieder.xls",
+       "Tabelle mitglieder.xls" + old_workbook +
+           " und in config.ini CSV_FILE = mitglieder.xlsx eintragen"},
+      {ole, "Verein/Mitglieder 2027.XLS",
+       "Tabelle Verein/Mitglieder 2027.XLS" + old_workbook +
+           " und in config.ini CSV_FILE = Verein/Mitglieder 2027.xlsx eintragen"},
+      {ole, "mitglieder.xlsx", "Tabelle mitglieder.xlsx" + old_workbook},
+      {word_document, "mitglieder.xls",
        "Datei mitglieder.xls ist ein ZIP-Archiv, aber keine Tabelle (.xlsx oder .ods), etwa ein "
        "Word-Dokument; bitte unter CSV_FILE die Tabelle mit den Mitgliedern angeben"},
   };
   for (const auto& test : cases) {
-    EXPECT_EQ(failure_of([&] { read_table(test.bytes, "mitglieder.xls", [](const Row&) {}); }),
+    EXPECT_EQ(failure_of([&] { read_table(test.bytes, test.file_name, [](const Row&) {}); }),
               test.message);
+  }
+}
+
+using ReadTableFile = InScratchDirectory;
+
+// A list that cannot be opened: its kind by its name, why, and the file meant instead.
+TEST_F(ReadTableFile, SaysWhyAListCannotBeOpenedAndWhatLiesBesideIt) {
+  std::filesystem::create_directories("Verein/mitglieder.tsv");
+  for (const char* name : {"Verein/mitglieder.csv", "Verein/mitglieder.ods", "Verein/liste.xls",
+                           "mitglieder.xls", "mitglieder.bak"}) {
+    std::ofstream(name) << "x";
+  }
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"Verein/mitglieder.xlsx",
+       "Tabelle Verein/mitglieder.xlsx kann nicht geöffnet werden: die Datei gibt es nicht; "
+       "daneben liegt Verein/mitglieder.ods: in config.ini CSV_FILE = Verein/mitglieder.ods "
+       "eintragen"},
+      {"mitglieder.tsv",
+       "CSV-Datei mitglieder.tsv kann nicht geöffnet werden: die Datei gibt es nicht; daneben "
+       "liegt mitglieder.xls: in config.ini CSV_FILE = mitglieder.xls eintragen"},
+      {"mitglieder",
+       "CSV-Datei mitglieder kann nicht geöffnet werden: die Datei gibt es nicht; daneben liegt "
+       "mitglieder.xls: in config.ini CSV_FILE = mitglieder.xls eintragen"},
+      {"Verein/liste.ods",
+       "Tabelle Verein/liste.ods kann nicht geöffnet werden: die Datei gibt es nicht; daneben "
+       "liegt Verein/liste.xls: in config.ini CSV_FILE = Verein/liste.xls eintragen"},
+      {"Verein/beitraege.ods",
+       "Tabelle Verein/beitraege.ods kann nicht geöffnet werden: die Datei gibt es nicht"},
+      {"fehlt/beitraege.ods",
+       "Tabelle fehlt/beitraege.ods kann nicht geöffnet werden: die Datei gibt es nicht"},
+      {"Verein/mitglieder.tsv",
+       "CSV-Datei Verein/mitglieder.tsv kann nicht geöffnet werden: das ist ein Ordner, keine "
+       "Datei"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(failure_of([&] { read_table_file(test.path, [](const Row&) {}); }), test.message);
   }
 }
 

@@ -8,35 +8,36 @@
 #include "base/failure.h"
 #include "base/text_lines.h"
 #include "base/unicode_text.h"
+#include "tables/list_advice.h"
 #include "tables/tsv_reader.h"
 
 namespace lastschrift {
 namespace {
 
-// How to turn a list that is not UTF-8 text into one.
-std::string resave_advice(EncodingGuess guess) {
-  constexpr std::string_view LIBREOFFICE =
-      "in LibreOffice als „Text CSV“ mit Zeichensatz „Unicode (UTF-8)“ und Feldtrenner "
-      "„Tabulator“ speichern";
+// How to turn a list that is not UTF-8 text into one the program reads. Excel's text
+// exports are answered with its own workbook: a Windows-1252 file has already lost what
+// that encoding lacks (Excel writes „?“ for „ş“), which no re-encoding brings back.
+std::string resave_advice(EncodingGuess guess, std::string_view file_name) {
   switch (guess) {
     case EncodingGuess::utf16:
-      return " (so speichert Excel „Unicode-Text“); bitte im Windows-Editor mit Codierung "
-             "„UTF-8“ oder " +
-             std::string(LIBREOFFICE);
+      return " (so speichert Excel „Unicode-Text“); " + save_as_workbook(file_name);
     case EncodingGuess::windows_1252:
-      return "; bitte im Windows-Editor mit Codierung „UTF-8“ oder " + std::string(LIBREOFFICE);
+      return "; " + save_as_workbook(file_name) +
+             " (nicht die Textdatei umwandeln: Zeichen, die es in „ANSI“ nicht gibt, etwa „ş“, "
+             "stehen darin schon als „?“)";
     case EncodingGuess::unknown:
     case EncodingGuess::spreadsheet:
       break;
   }
-  return "; bitte " + std::string(LIBREOFFICE);
+  return "; bitte in LibreOffice als „Text CSV“ mit Zeichensatz „Unicode (UTF-8)“ und "
+         "Feldtrenner „Tabulator“ speichern";
 }
 
 void check_encoding(std::string_view text, const TableName& table) {
   const std::optional<EncodingProblem> problem = find_encoding_problem(text);
   if (!problem) return;
   error(table.describe_row(line_number_at(text, problem->offset)) + ": " +
-        describe_encoding_problem(text, *problem) + resave_advice(problem->guess));
+        describe_encoding_problem(text, *problem) + resave_advice(problem->guess, table.file));
 }
 
 // The fewest bytes other than line breaks that an accepted record holds: an IBAN that
