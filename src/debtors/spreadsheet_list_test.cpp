@@ -311,8 +311,9 @@ TEST(SpreadsheetList, SkipsRowsWithoutAccountAndMandate) {
   const std::string empty = "<table:table-cell/>";
   sum.iban = sum.bic = sum.mandate = sum.signed_on = sum.end_to_end = sum.remittance = empty;
   sum.name = text_cell("Summe");
-  sum.amount = "<table:table-cell table:formula=\"of:=SUM([.C2:.C3])\" office:value-type=\"float\" "
-               "office:value=\"96\"><text:p>96</text:p></table:table-cell>";
+  sum.amount =
+      "<table:table-cell table:formula=\"of:=SUM([.C2:.C3])\" office:value-type=\"float\" "
+      "office:value=\"96\"><text:p>96</text:p></table:table-cell>";
   Record note;
   note.iban = note.bic = note.mandate = note.amount = note.signed_on = empty;
   note.name = text_cell("Neu: Jana Kurz, Mandat folgt");
@@ -339,13 +340,18 @@ TEST(SkippedRowsNotice, NamesTheRowsSkipped) {
     std::vector<std::size_t> rows;
     std::string notice;
   } cases[] = {
-      {{14}, "⚠️ Zeile 14 übersprungen: ohne IBAN, BIC und Mandatsreferenz (etwa eine Summenzeile)."},
-      {{4, 9}, "⚠️ Zeilen 4 und 9 übersprungen: ohne IBAN, BIC und Mandatsreferenz (etwa eine "
-               "Summenzeile)."},
-      {{2, 3, 4, 5, 6}, "⚠️ Zeilen 2, 3, 4, 5 und 6 übersprungen: ohne IBAN, BIC und "
-                        "Mandatsreferenz (etwa eine Summenzeile)."},
-      {{2, 3, 4, 5, 6, 70}, "⚠️ Zeilen 2, 3, 4, 5, 6 … (zusammen 6) übersprungen: ohne IBAN, BIC "
-                            "und Mandatsreferenz (etwa eine Summenzeile)."},
+      {{14},
+       "⚠️ Zeile 14 übersprungen: ohne IBAN, BIC und Mandatsreferenz (etwa eine "
+       "Summenzeile)."},
+      {{4, 9},
+       "⚠️ Zeilen 4 und 9 übersprungen: ohne IBAN, BIC und Mandatsreferenz (etwa eine "
+       "Summenzeile)."},
+      {{2, 3, 4, 5, 6},
+       "⚠️ Zeilen 2, 3, 4, 5 und 6 übersprungen: ohne IBAN, BIC und "
+       "Mandatsreferenz (etwa eine Summenzeile)."},
+      {{2, 3, 4, 5, 6, 70},
+       "⚠️ Zeilen 2, 3, 4, 5, 6 … (zusammen 6) übersprungen: ohne IBAN, BIC "
+       "und Mandatsreferenz (etwa eine Summenzeile)."},
   };
   for (const auto& test : cases) EXPECT_EQ(skipped_rows_notice(test.rows), test.notice);
 }

@@ -45,8 +45,7 @@ bool separated_by_semicolons(const Row& header, std::string_view name) {
 
 // What in a text list's header keeps the program from seeing `first_missing`, and the way
 // to a file it reads.
-std::string header_hint(const Row& header, std::string_view first_missing,
-                        const TableName& table) {
+std::string header_hint(const Row& header, std::string_view first_missing, const TableName& table) {
   const bool mark = !header.cells.empty() && header.cells[0].text.starts_with(BYTE_ORDER_MARK);
   const bool semicolons = separated_by_semicolons(header, first_missing);
   if (!mark && !semicolons) return "";
@@ -54,8 +53,9 @@ std::string header_hint(const Row& header, std::string_view first_missing,
   if (mark) hint += "beginnt mit einer unsichtbaren Byte-Order-Markierung (BOM)";
   if (mark && semicolons) hint += " und ";
   if (semicolons) {
-    hint += "ist durch Semikolons getrennt statt durch Tabulatoren (so speichern Excel und "
-            "LibreOffice „CSV“)";
+    hint +=
+        "ist durch Semikolons getrennt statt durch Tabulatoren (so speichern Excel und "
+        "LibreOffice „CSV“)";
   }
   return hint + ": " + save_as_workbook(table.file);
 }
@@ -157,7 +157,6 @@ class RecordReader {
   }
 
  private:
-
   const Cell& cell(Column column) const {
     static const Cell EMPTY;
     const std::size_t index = indices_[static_cast<std::size_t>(column)];

@@ -167,16 +167,24 @@ TEST(TransactionsTest, ReportsMissingColumns) {
        "Fehlende Spalten in CSV-Datei: Name,Vorname"},
       {"\xEF\xBB\xBF" + HEADER + "\n" + record(),
        "Fehlende Spalten in CSV-Datei: IBAN; die Kopfzeile beginnt mit einer unsichtbaren "
-       "Byte-Order-Markierung (BOM): " + workbook},
+       "Byte-Order-Markierung (BOM): " +
+           workbook},
       {semicolons + "\n" + record(),
-       all_missing + "; die Kopfzeile ist durch Semikolons getrennt statt durch Tabulatoren (so "
-                     "speichern Excel und LibreOffice „CSV“): " + workbook},
+       all_missing +
+           "; die Kopfzeile ist durch Semikolons getrennt statt durch Tabulatoren (so "
+           "speichern Excel und LibreOffice „CSV“): " +
+           workbook},
       {"\xEF\xBB\xBF" + semicolons,
-       all_missing + "; die Kopfzeile beginnt mit einer unsichtbaren Byte-Order-Markierung (BOM) "
-                     "und ist durch Semikolons getrennt statt durch Tabulatoren (so speichern "
-                     "Excel und LibreOffice „CSV“): " + workbook},
-      {"\"IBAN\";\"BIC\";Beitrag", all_missing + "; die Kopfzeile ist durch Semikolons getrennt "
-       "statt durch Tabulatoren (so speichern Excel und LibreOffice „CSV“): " + workbook},
+       all_missing +
+           "; die Kopfzeile beginnt mit einer unsichtbaren Byte-Order-Markierung (BOM) "
+           "und ist durch Semikolons getrennt statt durch Tabulatoren (so speichern "
+           "Excel und LibreOffice „CSV“): " +
+           workbook},
+      {"\"IBAN\";\"BIC\";Beitrag",
+       all_missing +
+           "; die Kopfzeile ist durch Semikolons getrennt "
+           "statt durch Tabulatoren (so speichern Excel und LibreOffice „CSV“): " +
+           workbook},
       {"Notiz; intern\tBIC\tBeitrag\tName,Vorname\tMandatsreferenz\tDatum_Mandatsunterschrift\t"
        "EndToEnd_Referenz\tVerwendungszweck",
        "Fehlende Spalten in CSV-Datei: IBAN"},
@@ -230,7 +238,8 @@ TEST(TransactionsTest, NamesEveryRecordWithTheSameProblemInOneLine) {
   std::string seven_bad = HEADER;
   for (int i = 0; i < 7; ++i) seven_bad += bad_iban;
   const FailureCase cases[] = {
-      {HEADER + bad_iban + good + bad_iban + "\n" + bad_iban, "Ungültige IBAN in Zeile 2 (und 2 weitere: Zeile 4, 5)"},
+      {HEADER + bad_iban + good + bad_iban + "\n" + bad_iban,
+       "Ungültige IBAN in Zeile 2 (und 2 weitere: Zeile 4, 5)"},
       {seven_bad + good, "Ungültige IBAN in Zeile 2 (und 6 weitere: Zeile 3, 4, 5, 6, 7 …)"},
       {HEADER + bad_iban + bad_amount + bad_date + bad_iban,
        "Ungültige IBAN in Zeile 2 (und 1 weitere: Zeile 5)"},

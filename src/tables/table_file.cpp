@@ -53,7 +53,8 @@ std::string kind_by_name(std::string_view file_name) {
 // before a text list, the kinds the program reads best first.
 std::optional<std::string> likely_meant(const std::string& path) {
   const std::vector<std::string> namesakes = namesakes_of(path);
-  for (const std::string_view extension : {".xlsx", ".ods", ".xlsm", ".xls", ".tsv", ".csv", ".txt"}) {
+  for (const std::string_view extension :
+       {".xlsx", ".ods", ".xlsm", ".xls", ".tsv", ".csv", ".txt"}) {
     for (const std::string& namesake : namesakes) {
       if (has_extension(namesake, extension)) return namesake;
     }
@@ -82,8 +83,7 @@ std::string why_not_opened(const std::string& path) {
 }
 
 std::string old_workbook_advice(std::string_view file_name) {
-  std::string advice =
-      "; bitte in Excel ohne Kennwort als „Excel-Arbeitsmappe (*.xlsx)“ speichern";
+  std::string advice = "; bitte in Excel ohne Kennwort als „Excel-Arbeitsmappe (*.xlsx)“ speichern";
   if (has_extension(file_name, ".xlsx")) return advice;
   return advice + " und " + enter_as_list(with_extension(file_name, "xlsx"));
 }
