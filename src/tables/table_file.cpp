@@ -41,12 +41,12 @@ bool has_extension(std::string_view file_name, std::string_view extension) {
   return true;
 }
 
-// "Tabelle" for a file whose name says spreadsheet, "CSV-Datei" for any other.
-std::string kind_by_name(std::string_view file_name) {
+// "Tabelle {file}" for a file whose name says spreadsheet, "CSV-Datei {file}" for any other.
+std::string by_kind_of_name(const std::string& file_name) {
   for (const std::string_view extension : {".xlsx", ".xlsm", ".ods", ".xls"}) {
-    if (has_extension(file_name, extension)) return "Tabelle";
+    if (has_extension(file_name, extension)) return describe_spreadsheet(file_name);
   }
-  return "CSV-Datei";
+  return "CSV-Datei " + file_name;
 }
 
 // Of the files beside a missing list, the one the treasurer most likely meant: a workbook
@@ -93,7 +93,7 @@ std::string old_workbook_advice(std::string_view file_name) {
 TableName read_table_file(const std::string& path, const RowVisitor& visit) {
   std::optional<std::string> bytes = read_file_if_openable(path);
   if (!bytes) {
-    error(kind_by_name(path) + " " + path + " kann nicht geöffnet werden: " + why_not_opened(path));
+    error(by_kind_of_name(path) + " kann nicht geöffnet werden: " + why_not_opened(path));
   }
   return read_table(std::move(*bytes), path, visit);
 }
