@@ -335,6 +335,69 @@ TEST(SpreadsheetList, SkipsRowsWithoutAccountAndMandate) {
   EXPECT_EQ(none.skipped_rows, (std::vector<std::size_t>{2}));
 }
 
+// An .ods package of the sheets given as table:table elements.
+std::string workbook(const std::string& tables) {
+  const std::string content =
+      R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+      R"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+      R"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0">)"
+      R"(<office:body><office:spreadsheet>)" +
+      tables + "</office:spreadsheet></office:body></office:document-content>";
+  return ZipBuilder()
+      .add("mimetype", "application/vnd.oasis.opendocument.spreadsheet", false)
+      .add("content.xml", content)
+      .build();
+}
+
+std::string sheet(const std::string& name, const std::string& rows) {
+  return "<table:table table:name=\"" + name + "\">" + rows + "</table:table>";
+}
+
+std::string text_row(const std::string& text) {
+  return "<table:table-row>" + text_cell(text) + "</table:table-row>";
+}
+
+// The members are on the first sheet whose header, within its first 20 rows, holds every
+// column; the rows above it are no records and rows keep the sheet's numbers.
+TEST(SpreadsheetList, FindsTheMemberSheetAndItsHeaderRow) {
+  prepare_xml_library();
+  const std::string notes = sheet("Notizen", text_row("Beiträge bis 15.1. einziehen"));
+  const DebtorList list = parse_transactions(
+      workbook(notes + sheet("Mitglieder", text_row("Mitgliedsbeiträge 2027") + EMPTY_ROW +
+                                               header() + Record().row() + Record().row())),
+      "liste.ods");
+  ASSERT_EQ(list.count, 2u);
+  EXPECT_EQ(list.places.rows, (std::vector<std::size_t>{4, 5}));
+  EXPECT_EQ(list.places.of_record(0), "Tabelle liste.ods, Blatt „Mitglieder“, Zeile 4");
+
+  std::string twenty_rows;
+  for (int row = 0; row < 20; ++row) twenty_rows += text_row("Titel");
+  Record bad;
+  bad.iban = text_cell("DE89 3704 0044 0532 0130 01");
+  const struct {
+    std::string tables;
+    std::string message;
+  } cases[] = {
+      {notes + sheet("Mitglieder", text_row("Titel") + header() + bad.row()),
+       "Ungültige IBAN in Zeile 3"},
+      {notes + sheet("Mitglieder", twenty_rows + header() + Record().row()),
+       "Fehlende Spalten in Tabelle liste.ods, Blatt „Notizen“: IBAN, BIC, Beitrag, "
+       "Name,Vorname, Mandatsreferenz, Datum_Mandatsunterschrift, EndToEnd_Referenz, "
+       "Verwendungszweck"},
+      {notes + sheet("Mitglieder", text_row("Titel") + "<table:table-row>" + text_cell("IBAN") +
+                                       text_cell("BIC") + "</table:table-row>"),
+       "Fehlende Spalten in Tabelle liste.ods, Blatt „Notizen“: IBAN, BIC, Beitrag, "
+       "Name,Vorname, Mandatsreferenz, Datum_Mandatsunterschrift, EndToEnd_Referenz, "
+       "Verwendungszweck; das Blatt „Mitglieder“ hat in Zeile 2 einige davon, es fehlen dort: "
+       "Beitrag, Name,Vorname, Mandatsreferenz, Datum_Mandatsunterschrift, EndToEnd_Referenz, "
+       "Verwendungszweck"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(failure_of([&] { parse_transactions(workbook(test.tables), "liste.ods"); }),
+              test.message);
+  }
+}
+
 TEST(SkippedRowsNotice, NamesTheRowsSkipped) {
   const struct {
     std::vector<std::size_t> rows;

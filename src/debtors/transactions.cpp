@@ -382,6 +382,15 @@ class ListBuilder {
   DebtorList list_;
 };
 
+// The names a sheet's header row must hold, for the search of the member sheet.
+constexpr std::array<std::string_view, COLUMN_COUNT> required_names() {
+  std::array<std::string_view, COLUMN_COUNT> names{};
+  for (std::size_t index = 0; index < COLUMN_COUNT; ++index)
+    names[index] = REQUIRED_COLUMNS[index].name;
+  return names;
+}
+constexpr std::array<std::string_view, COLUMN_COUNT> REQUIRED_NAMES = required_names();
+
 template <typename Read>
 DebtorList read_list(std::string_view file_name, Read read) {
   ListBuilder builder(file_name);
@@ -433,12 +442,13 @@ std::string skipped_rows_notice(const std::vector<std::size_t>& rows) {
 }
 
 DebtorList read_transactions(const std::string& path) {
-  return read_list(path, [&](const RowVisitor& visit) { return read_table_file(path, visit); });
+  return read_list(
+      path, [&](const RowVisitor& visit) { return read_table_file(path, visit, REQUIRED_NAMES); });
 }
 
 DebtorList parse_transactions(std::string bytes, std::string_view file_name) {
   return read_list(file_name, [&](const RowVisitor& visit) {
-    return read_table(std::move(bytes), file_name, visit);
+    return read_table(std::move(bytes), file_name, visit, REQUIRED_NAMES);
   });
 }
 

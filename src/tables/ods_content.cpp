@@ -37,11 +37,12 @@ bool is_paragraph(std::string_view name, std::string_view uri) {
 }  // namespace
 
 OdsContent::OdsContent(const PackageName& package, const RowVisitor& visit,
-                       std::size_t records_expected)
+                       std::size_t records_expected, HeaderSearch* search)
     : package_(package),
       name_(package.sheet("")),
       visit_(visit),
-      records_expected_(records_expected) {}
+      records_expected_(records_expected),
+      search_(search) {}
 
 void OdsContent::start_element(const XmlElement& element) {
   ++depth_;
@@ -50,7 +51,7 @@ void OdsContent::start_element(const XmlElement& element) {
   if (in_cell_) {
     start_in_cell(element);
   } else if (space == TABLE) {
-    if (name == "table-row" && in_sheet() && !in_row_) {
+    if (name == "table-row" && in_sheet() && !in_row_ && !leaving_sheet_) {
       start_row(element);
     } else if ((name == "table-cell" || name == "covered-table-cell") && in_row_) {
       start_cell(element);
@@ -100,6 +101,7 @@ void OdsContent::characters(std::string_view text) {
 
 TableName OdsContent::sheet() const {
   if (!found_sheet_) error(package_.no_visible_sheet());
+  if (!header_found_ && search_ != nullptr) search_->fail(package_);
   return name_;
 }
 
@@ -146,14 +148,22 @@ void OdsContent::start_table(const XmlElement& element) {
   found_sheet_ = true;
   name_.sheet.assign(name);
   table_depth_ = depth_;
+  if (search_ != nullptr) search_->start_sheet(name);
 }
 
 void OdsContent::end_table() {
   table_depth_ = 0;
-  stop_reading();
-  if (header_width_ == 0) {
+  if (header_found_) {
+    stop_reading();
+    return;
+  }
+  if (search_ == nullptr) {
     error(name_.describe() + " hat keine Kopfzeile: in Zeile 1 stehen keine Spaltennamen");
   }
+  // The next visible sheet may hold the header.
+  leaving_sheet_ = false;
+  row_number_ = 1;
+  header_width_ = 0;
 }
 
 void OdsContent::start_row(const XmlElement& element) {
@@ -178,25 +188,53 @@ void OdsContent::end_row() {
   in_row_ = false;
   const std::uint64_t first = row_number_;
   row_number_ = std::min(MAX_COUNT, first + row_repeat_);
-  if (first == 1) {
+  if (search_ != nullptr && !header_found_) {
+    find_header(first);
+    return;
+  }
+  if (!header_found_) {
     header_width_ = row_width_;
     if (header_width_ == 0) {
       error(name_.describe() + " hat keine Kopfzeile: in Zeile 1 stehen keine Spaltennamen");
     }
+    header_found_ = true;
   } else if (row_width_ == 0) {
     return;  // nothing within the header's columns, however often repeated
   }
   for (std::uint64_t number = first; number < row_number_; ++number) hand_on_row(number);
 }
 
-void OdsContent::hand_on_row(std::uint64_t number) {
-  check_row_number(number);
+// A row above the header, or the header itself: the first within the rows searched that holds
+// every name. A sheet without one is left for the next.
+void OdsContent::find_header(std::uint64_t number) {
+  if (number > HEADER_ROWS_SEARCHED) {
+    leaving_sheet_ = true;
+    return;
+  }
+  if (row_width_ == 0) return;
+  header_width_ = row_width_;
+  make_cells();
+  if (!search_->is_header(Row{static_cast<std::size_t>(number), cells_, &name_})) {
+    header_width_ = 0;
+    return;
+  }
+  header_found_ = true;
+  header_row_ = number;
+  hand_on_row(number);
+}
+
+void OdsContent::make_cells() {
   cells_.resize(header_width_);
   for (std::size_t i = 0; i < header_width_; ++i) {
     cells_[i] = Cell{slots_[i].kind, slots_[i].text, slots_[i].currency};
   }
-  visit_(
-      Row{static_cast<std::size_t>(number), cells_, &name_, number == 1 ? records_expected_ : 0});
+}
+
+void OdsContent::hand_on_row(std::uint64_t number) {
+  check_row_number(number);
+  make_cells();
+  visit_(Row{static_cast<std::size_t>(number), cells_, &name_,
+             number == header_row_ ? records_expected_ : 0});
 }
 
 void OdsContent::check_row_number(std::uint64_t number) const {
@@ -237,7 +275,7 @@ void OdsContent::start_cell(const XmlElement& element) {
   });
   // Cells past the header's columns are never looked at; in the header row every cell is,
   // to tell whether the sheet is wider than a sheet can be.
-  cell_wanted_ = is_header_row() || column_ < header_width_;
+  cell_wanted_ = !header_found_ || column_ < header_width_;
   takes_text_ = cell_wanted_ && takes_paragraph_text(attributes_);
 }
 
@@ -287,7 +325,7 @@ void OdsContent::end_cell() {
   if (!problem.empty()) refuse_cell(problem + "; die Datei ist beschädigt");
   if (value_.kind == CellKind::empty) return;
   std::uint64_t end = column_;
-  if (is_header_row()) {
+  if (!header_found_) {
     if (end > MAX_SHEET_COLUMNS) {
       error(name_.describe() + " hat mehr als " + std::to_string(MAX_SHEET_COLUMNS) + " Spalten");
     }

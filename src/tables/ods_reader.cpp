@@ -89,14 +89,14 @@ bool looks_like_ods(const PackageParts& parts) {
   }
 }
 
-TableName read_ods(const PackageParts& parts, const RowVisitor& visit) {
+TableName read_ods(const PackageParts& parts, const RowVisitor& visit, HeaderSearch* search) {
   const PackageName& package = parts.name();
   const std::optional<std::string> text = manifest_text(parts);
   if (text && parse_manifest(*text, package).encrypted) {
     error(package.describe() +
           " ist mit einem Passwort geschützt; bitte in LibreOffice ohne Passwort speichern");
   }
-  OdsContent content(package, visit, records_expected(parts.declared_size(CONTENT)));
+  OdsContent content(package, visit, records_expected(parts.declared_size(CONTENT)), search);
   if (!parse_part(parts, CONTENT, content)) {
     error(package.describe_part(CONTENT) + " fehlt; die Datei ist beschädigt");
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "tables/package_parts.h"
+#include "tables/sheet_header.h"
 #include "tables/table.h"
 
 namespace lastschrift {
@@ -20,6 +21,7 @@ bool looks_like_ods(const PackageParts& parts);
 // password-protected file, a part that is missing, holds a DTD or is not well-formed XML, no
 // visible sheet, a sheet without header, a sheet larger than 1,048,576 rows or 16,384
 // columns, or a cell that cannot be read or holds more than 1 MiB of text.
-TableName read_ods(const PackageParts& parts, const RowVisitor& visit);
+TableName read_ods(const PackageParts& parts, const RowVisitor& visit,
+                   HeaderSearch* search = nullptr);
 
 }  // namespace lastschrift

@@ -8,6 +8,7 @@
 #include "platform/input_file.h"
 #include "tables/list_advice.h"
 #include "tables/ods_reader.h"
+#include "tables/sheet_header.h"
 #include "tables/text_table.h"
 #include "tables/xlsx_reader.h"
 #include "tables/zip_archive.h"
@@ -20,10 +21,12 @@ namespace {
 constexpr std::string_view OLE_SIGNATURE = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 TableName read_spreadsheet(std::string_view bytes, std::string_view file_name,
-                           const RowVisitor& visit) {
+                           const RowVisitor& visit, std::span<const std::string_view> names) {
   const ZipArchive archive(bytes, std::string(file_name));
-  if (looks_like_ods(archive)) return read_ods(archive, visit);
-  if (looks_like_xlsx(archive)) return read_xlsx(archive, visit);
+  HeaderSearch search(names);
+  HeaderSearch* const header_search = names.empty() ? nullptr : &search;
+  if (looks_like_ods(archive)) return read_ods(archive, visit, header_search);
+  if (looks_like_xlsx(archive)) return read_xlsx(archive, visit, header_search);
   error("Datei " + std::string(file_name) +
         " ist ein ZIP-Archiv, aber keine Tabelle (.xlsx oder .ods), etwa ein Word-Dokument; "
         "bitte unter CSV_FILE die Tabelle mit den Mitgliedern angeben");
@@ -90,21 +93,23 @@ std::string old_workbook_advice(std::string_view file_name) {
 
 }  // namespace
 
-TableName read_table_file(const std::string& path, const RowVisitor& visit) {
+TableName read_table_file(const std::string& path, const RowVisitor& visit,
+                          std::span<const std::string_view> header_names) {
   std::optional<std::string> bytes = read_file_if_openable(path);
   if (!bytes) {
     error(by_kind_of_name(path) + " kann nicht geöffnet werden: " + why_not_opened(path));
   }
-  return read_table(std::move(*bytes), path, visit);
+  return read_table(std::move(*bytes), path, visit, header_names);
 }
 
-TableName read_table(std::string bytes, std::string_view file_name, const RowVisitor& visit) {
+TableName read_table(std::string bytes, std::string_view file_name, const RowVisitor& visit,
+                     std::span<const std::string_view> header_names) {
   if (std::string_view(bytes).starts_with(OLE_SIGNATURE)) {
     error(describe_spreadsheet(file_name) +
           " ist eine alte Excel-Datei (.xls) oder mit einem Kennwort geschützt" +
           old_workbook_advice(file_name));
   }
-  if (looks_like_zip(bytes)) return read_spreadsheet(bytes, file_name, visit);
+  if (looks_like_zip(bytes)) return read_spreadsheet(bytes, file_name, visit, header_names);
   return read_text_table(bytes, file_name, visit);
 }
 

@@ -224,11 +224,14 @@ XlsxWorkbook read_workbook(const PackageParts& parts, std::string_view part) {
       error(package.describe() + " ist beschädigt: Teil " + target->part + " des Blatts „" +
             sheet.name + "“ fehlt");
     }
-    workbook.sheet_name = sheet.name;
-    workbook.sheet_part = target->part;
-    return workbook;
+    if (workbook.sheets.empty()) {
+      workbook.sheet_name = sheet.name;
+      workbook.sheet_part = target->part;
+    }
+    workbook.sheets.push_back(XlsxSheet{sheet.name, target->part});
   }
-  error(package.no_visible_sheet());
+  if (workbook.sheets.empty()) error(package.no_visible_sheet());
+  return workbook;
 }
 
 }  // namespace lastschrift

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tables/package_parts.h"
 
@@ -28,10 +29,17 @@ std::optional<std::string> office_document_part(std::string_view xml, const Pack
 // element.
 bool is_workbook_xml(std::string_view xml, std::string_view part, const PackageName& package);
 
+// A visible worksheet: its name on the tab and its part.
+struct XlsxSheet {
+  std::string name;
+  std::string part;
+};
+
 // What the reader of the first visible worksheet needs from the workbook.
 struct XlsxWorkbook {
   std::string sheet_name;
   std::string sheet_part;
+  std::vector<XlsxSheet> sheets;     // every visible worksheet in tab order, the first included
   std::string shared_strings_part;   // empty when the workbook has none
   std::string styles_part;           // empty when the workbook has none
   bool date1904 = false;             // serials count from 1904-01-01

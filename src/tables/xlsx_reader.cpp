@@ -50,15 +50,25 @@ bool looks_like_xlsx(const PackageParts& parts) {
   }
 }
 
-TableName read_xlsx(const PackageParts& parts, const RowVisitor& visit) {
+TableName read_xlsx(const PackageParts& parts, const RowVisitor& visit, HeaderSearch* search) {
   const std::optional<std::string> part = workbook_part(parts);
   if (!part) error(parts.name().describe() + " ist keine Excel-Arbeitsmappe");
   const XlsxWorkbook workbook = read_workbook(parts, *part);
   const SharedStrings strings = SharedStrings::read(parts, workbook.shared_strings_part);
   const CellFormats formats = CellFormats::read(parts, workbook.styles_part);
-  TableName table = parts.name().sheet(workbook.sheet_name);
-  read_xlsx_sheet(parts, workbook, strings, formats, table, visit);
-  return table;
+  if (search == nullptr) {
+    TableName table = parts.name().sheet(workbook.sheet_name);
+    read_xlsx_sheet(parts, workbook, workbook.sheet_part, strings, formats, table, visit);
+    return table;
+  }
+  for (const XlsxSheet& sheet : workbook.sheets) {
+    TableName table = parts.name().sheet(sheet.name);
+    search->start_sheet(sheet.name);
+    if (read_xlsx_sheet(parts, workbook, sheet.part, strings, formats, table, visit, search)) {
+      return table;
+    }
+  }
+  search->fail(parts.name());
 }
 
 }  // namespace lastschrift

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "tables/package_parts.h"
+#include "tables/sheet_header.h"
 #include "tables/table.h"
 
 namespace lastschrift {
@@ -20,6 +21,8 @@ bool looks_like_xlsx(const PackageParts& parts);
 // (and sheet), when the workbook has no visible worksheet, the sheet has no header, a part is
 // malformed or holds a DTD, a row or cell lies beyond the sheet's bounds, or a cell cannot
 // be read. Returns the file and the sheet's name.
-TableName read_xlsx(const PackageParts& parts, const RowVisitor& visit);
+// With a `search`, the first visible worksheet whose header it finds (see HeaderSearch).
+TableName read_xlsx(const PackageParts& parts, const RowVisitor& visit,
+                    HeaderSearch* search = nullptr);
 
 }  // namespace lastschrift

@@ -318,6 +318,56 @@ TEST(XlsxReaderTest, ReadsTheFirstVisibleWorksheetInTabOrder) {
   EXPECT_EQ(result.table.sheet, "Mitglieder");
 }
 
+// With a search, the members are on the first visible sheet whose header row, among the first
+// 20, holds every name; rows above it are no records, row numbers stay the sheet's own.
+TEST(XlsxReaderTest, FindsTheSheetAndTheRowOfTheHeader) {
+  const std::string_view names[] = {"Name", "Betrag"};
+  const auto text_row = [](int number, const std::string& text) {
+    return "<row r=\"" + std::to_string(number) + "\"><c t=\"inlineStr\"><is><t>" + text +
+           "</t></is></c></row>";
+  };
+  const auto header_at = [](int number, bool both) {
+    const std::string r = std::to_string(number);
+    return "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"s\"><v>0</v></c>" +
+           (both ? "<c r=\"C" + r + "\" t=\"s\"><v>1</v></c>" : "") + "</row>";
+  };
+  const auto read_searching = [&](const std::string& members) {
+    Workbook workbook;
+    workbook.sheets =
+        "<sheet name=\"Notizen\" sheetId=\"1\" r:id=\"rId1\"/>"
+        "<sheet name=\"Alt\" sheetId=\"2\" state=\"hidden\" r:id=\"rId4\"/>"
+        "<sheet name=\"Mitglieder\" sheetId=\"3\" r:id=\"rId4\"/>";
+    workbook.sheet = worksheet(text_row(1, "Bitte erst lesen") + text_row(2, "Name"));
+    MemoryPackage package = workbook.package();
+    package.put("xl/_rels/workbook.xml.rels",
+                relationships(relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
+                              relationship("rId2", "sharedStrings", "sharedStrings.xml") +
+                              relationship("rId4", "worksheet", "worksheets/sheet9.xml")));
+    package.put("xl/worksheets/sheet9.xml", worksheet(members));
+    HeaderSearch search(names);
+    Read result;
+    result.table = read_xlsx(
+        package,
+        [&](const Row& row) {
+          std::string line = std::to_string(row.number) + ":";
+          for (const Cell& cell : row.cells) line += " " + shown(cell);
+          result.rows.push_back(line);
+        },
+        &search);
+    return result;
+  };
+  const Read found = read_searching(text_row(1, "Mitgliedsbeiträge 2027") + header_at(3, true) +
+                                    text_row(4, "Müller") + header_at(5, true));
+  EXPECT_EQ(found.table.sheet, "Mitglieder");
+  EXPECT_EQ(found.rows, (std::vector<std::string>{"3: text:Name  text:Betrag", "4: text:Müller  ",
+                                                  "5: text:Name  text:Betrag"}));
+  EXPECT_EQ(failure_of([&] { read_searching(text_row(1, "Titel") + header_at(3, false)); }),
+            "Fehlende Spalten in Tabelle mitglieder.xlsx, Blatt „Notizen“, Zeile 2: Betrag; das "
+            "Blatt „Mitglieder“ hat in Zeile 3 einige davon, es fehlen dort: Betrag");
+  EXPECT_EQ(failure_of([&] { read_searching(header_at(21, true) + text_row(22, "Müller")); }),
+            "Fehlende Spalten in Tabelle mitglieder.xlsx, Blatt „Notizen“, Zeile 2: Betrag");
+}
+
 TEST(XlsxReaderTest, ReadsStrictWorkbooks) {
   const std::string strict_main = "http://purl.oclc.org/ooxml/spreadsheetml/main";
   const std::string strict_relationships =

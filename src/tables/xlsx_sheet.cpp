@@ -82,12 +82,13 @@ class SheetReader : public XmlEventHandler {
  public:
   SheetReader(const XlsxWorkbook& workbook, const SharedStrings& strings,
               const CellFormats& formats, const TableName& table, const RowVisitor& visit,
-              std::uint64_t part_size)
+              std::uint64_t part_size, HeaderSearch* search)
       : workbook_(workbook),
         strings_(strings),
         formats_(formats),
         table_(table),
         visit_(visit),
+        search_(search),
         rows_at_most_(static_cast<std::size_t>(
             std::min<std::uint64_t>(part_size / MIN_ROW_BYTES, MAX_SHEET_ROWS))) {}
 
@@ -95,9 +96,11 @@ class SheetReader : public XmlEventHandler {
   void end_element(const XmlElement& element) override;
   void characters(std::string_view text) override;
 
-  // After the whole part: a sheet without any row has no header either.
-  void finish() {
-    if (!header_done_) fail_without_header();
+  // After the whole part: a sheet without any row has no header either. Whether the search
+  // found the header.
+  bool finish() {
+    if (!header_done_ && search_ == nullptr) fail_without_header();
+    return header_done_;
   }
 
  private:
@@ -109,6 +112,8 @@ class SheetReader : public XmlEventHandler {
   std::size_t column_of(std::string_view reference) const;
   void end_cell();
   void end_row();
+  bool is_header_found();
+  void make_cells();
   void set_text(PendingCell& cell, std::string& raw);
   void set_number(PendingCell& cell);
   void put_row_text(PendingCell& cell, std::string_view text);
@@ -122,6 +127,8 @@ class SheetReader : public XmlEventHandler {
   const CellFormats& formats_;
   const TableName& table_;
   const RowVisitor& visit_;
+  HeaderSearch* search_;
+  std::size_t header_row_ = 1;
 
   // Depths of the open elements that matter; 0 while not inside one.
   int depth_ = 0;
@@ -243,7 +250,11 @@ void SheetReader::start_row(const XmlElement& element) {
     error(table_.describe() + ": Zeile " + std::to_string(row_number_) + " steht nach Zeile " +
           std::to_string(previous_row_) + "; die Tabelle ist beschädigt");
   }
-  if (!header_done_ && row_number_ != 1) fail_without_header();
+  if (!header_done_ && search_ == nullptr && row_number_ != 1) fail_without_header();
+  if (!header_done_ && row_number_ > HEADER_ROWS_SEARCHED) {
+    stop_reading();  // no header among the rows searched: the next sheet may have one
+    return;
+  }
   next_column_ = 0;
   row_text_.clear();
   pending_.assign(header_width_, PendingCell{});
@@ -392,22 +403,39 @@ void SheetReader::end_row() {
   row_depth_ = 0;
   previous_row_ = row_number_;
   if (!header_done_) {
-    while (!pending_.empty() && pending_.back().kind == CellKind::empty) pending_.pop_back();
-    if (pending_.empty()) fail_without_header();
-    header_width_ = pending_.size();
-    header_done_ = true;
+    if (!is_header_found()) return;
   } else {
     bool any_value = false;
     for (const PendingCell& cell : pending_) any_value = any_value || cell.kind != CellKind::empty;
     if (!any_value) return;
+    make_cells();
   }
+  visit_(Row{row_number_, cells_, &table_, row_number_ == header_row_ ? records_expected_ : 0});
+}
+
+// Whether the row just read is the header: row 1 without a search, else the row the search
+// accepts; the rows above it are dropped.
+bool SheetReader::is_header_found() {
+  while (!pending_.empty() && pending_.back().kind == CellKind::empty) pending_.pop_back();
+  if (pending_.empty()) {
+    if (search_ == nullptr) fail_without_header();
+    return false;
+  }
+  make_cells();
+  if (search_ != nullptr && !search_->is_header(Row{row_number_, cells_, &table_})) return false;
+  header_width_ = pending_.size();
+  header_done_ = true;
+  header_row_ = row_number_;
+  return true;
+}
+
+void SheetReader::make_cells() {
   cells_.resize(pending_.size());
   for (std::size_t column = 0; column < pending_.size(); ++column) {
     const PendingCell& cell = pending_[column];
     const char* text = cell.stable != nullptr ? cell.stable : row_text_.data() + cell.offset;
     cells_[column] = Cell{cell.kind, std::string_view(text, cell.size), cell.currency};
   }
-  visit_(Row{row_number_, cells_, &table_, row_number_ == 1 ? records_expected_ : 0});
 }
 
 void SheetReader::fail_without_header() const {
@@ -424,15 +452,14 @@ void SheetReader::fail_in_cell(const std::string& what) const {
 
 }  // namespace
 
-void read_xlsx_sheet(const PackageParts& parts, const XlsxWorkbook& workbook,
-                     const SharedStrings& strings, const CellFormats& formats,
-                     const TableName& table, const RowVisitor& visit) {
-  SheetReader reader(workbook, strings, formats, table, visit,
-                     parts.declared_size(workbook.sheet_part));
-  if (!parse_part(parts, workbook.sheet_part, reader)) {
-    error(parts.name().missing_part(workbook.sheet_part));
-  }
-  reader.finish();
+bool read_xlsx_sheet(const PackageParts& parts, const XlsxWorkbook& workbook,
+                     std::string_view sheet_part, const SharedStrings& strings,
+                     const CellFormats& formats, const TableName& table, const RowVisitor& visit,
+                     HeaderSearch* search) {
+  SheetReader reader(workbook, strings, formats, table, visit, parts.declared_size(sheet_part),
+                     search);
+  if (!parse_part(parts, sheet_part, reader)) error(parts.name().missing_part(sheet_part));
+  return reader.finish();
 }
 
 }  // namespace lastschrift
