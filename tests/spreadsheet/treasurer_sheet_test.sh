@@ -25,6 +25,8 @@ run_in_example() {  # LIST_FILE WORKDIR
   cp -r "$source_dir/examples/config.ini" "$source_dir/examples/xsd" "$2/"
   cp "$1" "$2/"
   sed -i "s|^CSV_FILE *=.*|CSV_FILE = $(basename "$1")|" "$2/config.ini"
+  # The ISO rules only: the German banks' rules refuse the line break the sheet has.
+  sed -i "s|^BANK_RULES *=.*|BANK_RULES = ISO|" "$2/config.ini"
   local status=0
   (cd "$2" && "$program" >stdout 2>stderr) || status=$?
   echo "$status" >"$2/status"
