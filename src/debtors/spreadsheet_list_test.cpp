@@ -269,6 +269,7 @@ TEST(SpreadsheetList, ADateFormattedCellIsADateWhateverItsSerial) {
   const DebtorList list =
       parse_transactions(workbook_with_date_cell("Datum_Mandatsunterschrift", "61"), "liste.xlsx");
   EXPECT_EQ(list.transactions.at(0).signature_date, "1900-03-01");
+}
 
 // Refusals of IBAN, Beitrag and date name every record with that problem in one line; any
 // other refusal ends the reading at once, as a later record may fail for another reason.
