@@ -199,14 +199,7 @@ class DocumentStream {
   }
 
   void keep(std::string&& message, bool warning) {
-    SchemaProblem problem{std::move(message), place()};
-    if (warning) {
-      findings_.last_warning = std::move(problem);
-      return;
-    }
-    ++findings_.error_count;
-    if (findings_.errors.size() < SchemaFindings::KEPT_ERRORS) findings_.errors.push_back(problem);
-    findings_.last_error = std::move(problem);
+    findings_.add({std::move(message), place()}, warning);
   }
 
   const PainDocument& document_;
@@ -219,6 +212,24 @@ class DocumentStream {
   std::string scratch_;
   std::vector<XmlWriterAttribute> attributes_;
 };
+
+void SchemaFindings::add(SchemaProblem problem, bool warning) {
+  if (warning) {
+    last_warning = std::move(problem);
+    return;
+  }
+  ++error_count;
+  if (errors.size() < KEPT_ERRORS) errors.push_back(problem);
+  if (const std::optional<std::size_t> record = problem.place.record_index) {
+    if (!first_record_error || first_record_error->place.record_index == record) {
+      first_record_error = problem;
+    } else if (problem.place.entry == first_record_error->place.entry &&
+               (further_records.empty() || further_records.back() != *record)) {
+      further_records.push_back(*record);
+    }
+  }
+  last_error = std::move(problem);
+}
 
 PainDocument::PainDocument(const SepaConfig& config, const DebtorList& list,
                            std::string namespace_uri)

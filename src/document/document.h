@@ -46,6 +46,14 @@ struct SchemaFindings {
   std::size_t error_count = 0;                // errors reported in all
   std::optional<SchemaProblem> last_error;    // the last one reported
   std::optional<SchemaProblem> last_warning;  // the last warning reported
+  // The last error of the first record that has any, and every later record (its index) with
+  // an error at the same element of its own, that is in the same column, each once: a column
+  // of bad values is then told in one line instead of one run per record.
+  std::optional<SchemaProblem> first_record_error;
+  std::vector<std::size_t> further_records;
+
+  // Takes one problem, reported in document order.
+  void add(SchemaProblem problem, bool warning);
 };
 
 // The document of `config` and `list`, whose values have all been found fit for XML; both

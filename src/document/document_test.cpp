@@ -184,6 +184,58 @@ TEST(DocumentSchemaCheck, ReportsEveryProblemWithTheElementAndLineItWasWrittenAt
   }
 }
 
+// Of the records that fail, the last error of the first is kept for the failure line, and
+// every later record with an error in the same column once, whatever else fails in it. A
+// value of config.ini that fails before the records changes neither.
+TEST(DocumentSchemaCheck, KeepsTheFirstFailingRecordAndTheLaterOnesFailingInTheSameColumn) {
+  const TestSchema schema = shipped_schema();
+  ASSERT_TRUE(schema);
+  using Bad = std::pair<std::size_t, Column>;  // a record and its column, made too long
+  const struct {
+    std::vector<Bad> bad;
+    std::size_t first_record;
+    std::string_view first_path;
+    std::vector<std::size_t> further;
+  } cases[] = {
+      {{{1, Column::remittance_text}}, 1, "RmtInf/Ustrd", {}},
+      {{{1, Column::remittance_text}, {2, Column::remittance_text}, {5, Column::remittance_text}},
+       1,
+       "RmtInf/Ustrd",
+       {2, 5}},
+      {{{0, Column::end_to_end_reference},
+        {0, Column::remittance_text},
+        {3, Column::end_to_end_reference},
+        {3, Column::remittance_text},
+        {4, Column::end_to_end_reference}},
+       0,
+       "RmtInf/Ustrd",
+       {3}},
+      {{{2, Column::remittance_text}, {4, Column::end_to_end_reference}}, 2, "RmtInf/Ustrd", {}},
+  };
+  const std::string too_long(141, 'x');
+  for (const auto& c : cases) {
+    std::vector<Transaction> transactions(6, example_transactions().front());
+    for (const auto& [record, column] : c.bad) {
+      (column == Column::remittance_text ? transactions[record].remittance_text
+                                         : transactions[record].end_to_end_reference) = too_long;
+    }
+    SepaConfig config = example_config();
+    config.PMT_INF_ID = std::string(36, 'P');
+    const DebtorList list = list_of(transactions);
+    StringOutput output;
+    const SchemaFindings findings = build_document(config, list).write(output, schema.get());
+    const std::string label = "first failing record " + std::to_string(c.first_record);
+    ASSERT_TRUE(findings.first_record_error) << label;
+    const ElementPlace& first = findings.first_record_error->place;
+    EXPECT_EQ(first.record_index, c.first_record) << label;
+    ASSERT_NE(first.entry, nullptr) << label;
+    EXPECT_EQ(first.entry->path, c.first_path) << label;
+    EXPECT_EQ(findings.further_records, c.further) << label;
+    ASSERT_FALSE(findings.errors.empty());
+    EXPECT_EQ(findings.errors.front().place.entry->path, "PmtInf/PmtInfId") << label;
+  }
+}
+
 TEST(DocumentSchemaCheck, FindsTheExampleValidAndTheRootWrongForAnotherVersion) {
   const TestSchema schema = shipped_schema();
   ASSERT_TRUE(schema);

@@ -52,16 +52,18 @@ std::string_view attribute_named(std::string_view message) {
 }  // namespace
 
 std::string describe_location(const SepaConfig& config, const RecordPlaces& places,
-                              const SchemaProblem& problem) {
+                              const SchemaProblem& problem, const std::string& further) {
   const ElementPlace& place = problem.place;
   if (place.output_line == 0) return config.OUT_FILE + ": ";
   const std::string in_file = config.OUT_FILE + ", Zeile " + std::to_string(place.output_line);
   if (const std::optional<ValueOrigin> origin =
           origin_of(place, attribute_named(problem.message))) {
     return describe_origin(places, *origin, place.record_index) + ": " +
-           reason_in_german(problem.message) + " (" + in_file + "): ";
+           reason_in_german(problem.message) + further + " (" + in_file + "): ";
   }
-  if (place.record_index) return places.of_record(*place.record_index) + " (" + in_file + "): ";
+  if (place.record_index) {
+    return places.of_record(*place.record_index) + further + " (" + in_file + "): ";
+  }
   return in_file + ": ";
 }
 

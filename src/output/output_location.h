@@ -16,8 +16,9 @@ namespace lastschrift {
 // "CSV-Datei {CSV_FILE}, Zeile {record} ({OUT_FILE}, Zeile {line}): "; for any other:
 // "{OUT_FILE}, Zeile {line}: "; for a problem outside every element: "{OUT_FILE}: ". An
 // attribute that the message names ("Element '…', attribute 'Ccy': …") counts with its own
-// origin where the layout has it.
+// origin where the layout has it. `further` follows the German reason, or the record's
+// place: " (und 2 weitere: Zeile 9, 12)".
 std::string describe_location(const SepaConfig& config, const RecordPlaces& places,
-                              const SchemaProblem& problem);
+                              const SchemaProblem& problem, const std::string& further = "");
 
 }  // namespace lastschrift

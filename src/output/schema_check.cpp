@@ -5,8 +5,10 @@
 #include <libxml/xmlIO.h>
 
 #include <new>
+#include <vector>
 
 #include "base/failure.h"
+#include "base/further_rows.h"
 #include "output/output_location.h"
 #include "output/schema_files.h"
 #include "xml/xml_errors.h"
@@ -23,6 +25,14 @@ std::string located(const std::optional<XmlErrorReport>& report) {
   std::string text = report->message;
   if (report->line > 0) text += " (Zeile " + std::to_string(report->line) + ")";
   return text;
+}
+
+// The problem the failure line shows. An error is what made the document invalid; a warning
+// alone is shown only for want of one. Where records fail, the line starts at the first of
+// them, the one met first in the list.
+const std::optional<SchemaProblem>& shown_problem(const SchemaFindings& findings) {
+  if (findings.first_record_error) return findings.first_record_error;
+  return findings.last_error ? findings.last_error : findings.last_warning;
 }
 
 }  // namespace
@@ -64,12 +74,12 @@ void validate_document(const SepaConfig& config, const RecordPlaces& places,
                        const MessageSchema& schema, const SchemaFindings& findings) {
   if (schema.failure()) error(*schema.failure());
   if (findings.valid) return;
-  // An error is what made the document invalid; a warning alone is shown only for want of one.
-  const std::optional<SchemaProblem>& shown =
-      findings.last_error ? findings.last_error : findings.last_warning;
+  const std::optional<SchemaProblem>& shown = shown_problem(findings);
   if (!shown) error("Schemaprüfung nicht möglich: interner Fehler von libxml2");
-  error("Schemaprüfung fehlgeschlagen: " + describe_location(config, places, *shown) +
-        shown->message);
+  std::vector<std::size_t> rows;
+  for (const std::size_t record : findings.further_records) rows.push_back(places.rows.at(record));
+  error("Schemaprüfung fehlgeschlagen: " +
+        describe_location(config, places, *shown, further_rows(rows)) + shown->message);
 }
 
 }  // namespace lastschrift

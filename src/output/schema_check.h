@@ -44,9 +44,10 @@ class MessageSchema {
 MessageSchema load_message_schema(const SepaConfig& config);
 
 // Returns when the document was found valid; otherwise ends the run: with the line of a
-// schema that could not be loaded, or with the last validation error, prefixed by where the
-// value came from (a key of config.ini, a column of a record of the list at its place in
-// `places`, ...) and its line in OUT_FILE (see describe_location).
+// schema that could not be loaded, or with the last validation error (of the first failing
+// record, where records fail), prefixed by where the value came from (a key of config.ini, a
+// column of a record of the list at its place in `places`, ...), the rows of the further
+// records failing in that column, and its line in OUT_FILE (see describe_location).
 void validate_document(const SepaConfig& config, const RecordPlaces& places,
                        const MessageSchema& schema, const SchemaFindings& findings);
 
