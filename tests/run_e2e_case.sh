@@ -4,6 +4,8 @@
 # Every case starts from the shared base in e2e-base/: its work/ (config.ini and
 # mitglieder.tsv of the example) is copied first, and a case holds only what differs.
 # A case folder holds:
+#   shared     optional, the name of a folder in e2e-base/shared/ that several cases have in
+#              common; its without and work/ (as below) are taken before the case's own
 #   work/      files copied into the scratch working directory over the base's (xsd/ from
 #              the repository is added unless work/ brings its own)
 #   without    optional, names of base files (one a line) that the case must not have
@@ -33,11 +35,20 @@ trap 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 base_dir=$(dirname "$0")/e2e-base
+# take_over DIR: DIR's without and work/ applied to the scratch directory.
+take_over() {
+  if [ -f "$1/without" ]; then
+    while IFS= read -r name; do [ -n "$name" ] && rm -f "$scratch/$name"; done <"$1/without"
+  fi
+  [ ! -d "$1/work" ] || cp -a "$1/work/." "$scratch/"
+}
 cp -a "$base_dir/work/." "$scratch/"
-if [ -f "$case_dir/without" ]; then
-  while IFS= read -r name; do [ -n "$name" ] && rm -f "$scratch/$name"; done <"$case_dir/without"
+if [ -f "$case_dir/shared" ]; then
+  shared_dir=$base_dir/shared/$(cat "$case_dir/shared")
+  [ -d "$shared_dir" ] || fail "no shared folder $shared_dir"
+  take_over "$shared_dir"
 fi
-[ -d "$case_dir/work" ] && cp -a "$case_dir/work/." "$scratch/"
+take_over "$case_dir"
 [ -e "$scratch/xsd" ] || [ -e "$case_dir/no_xsd" ] || cp -a "$xsd_dir" "$scratch/xsd"
 if [ -f "$case_dir/setup.sh" ]; then
   (cd "$scratch" && bash "$case_dir/setup.sh") || fail "setup.sh failed"
