@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+#include "base/other.h"
+#include "rules/date.h"
+#include <unistd.h>
+#include <libxml/tree.h>
+#include "helpers.h"
+#include "testing/scratch.h"
+std::filesystem::path path_of_text();

@@ -1,0 +1,5 @@
+#include "base/text.h"
+#include "testing/scratch.h"
+#include <unistd.h>
+#include <filesystem>
+#include "document/document.h"

@@ -1,0 +1,3 @@
+#include <libxml/xmlwriter.h>
+#include "app/run.h"
+#include <windows.h>

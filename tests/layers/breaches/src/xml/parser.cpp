@@ -1,0 +1,3 @@
+#include "xml/parser.h"
+#include <libxml/parser.h>
+#include "tables/sheet.h"
