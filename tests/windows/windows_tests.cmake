@@ -15,10 +15,11 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
   add_test(NAME windows.console
     COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/console_test.py ${emulator}
       $<TARGET_FILE:lastschrift> ${GENERATE_WORKDIR_COMMAND} ${PROJECT_SOURCE_DIR}/examples)
-  set_tests_properties(windows.console PROPERTIES TIMEOUT 300)
+  set_tests_properties(windows.console PROPERTIES TIMEOUT 300 LABELS windows)
 endif()
 
 # The program's manifest, read back from the .exe.
 add_test(NAME windows.manifest
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/manifest_test.sh ${CMAKE_RC_COMPILER}
     $<TARGET_FILE:lastschrift>)
+set_tests_properties(windows.manifest PROPERTIES LABELS windows)
