@@ -1,0 +1,3 @@
+#include "config/settings.h"
+#include "rules/date.h"
+#include <libxml/tree.h>
