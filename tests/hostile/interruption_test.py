@@ -16,6 +16,9 @@ import time
 
 RECORDS = 300000
 EARLIER = b"<frueher/>\n"
+# Only a guard against a run that hangs, never a measure: a build under AddressSanitizer on
+# a loaded machine takes several times as long to read the list as an optimised one.
+HANG_LIMIT = 240
 LINES = {
     signal.SIGINT: "❌ Abgebrochen durch das Signal SIGINT (Strg+C)\n",
     signal.SIGTERM: "❌ Abgebrochen durch das Signal SIGTERM\n",
@@ -40,14 +43,14 @@ def interrupt(binary, work, signal_number):
     output = work / "output"
     (output / "lastschrift.xml").write_bytes(EARLIER)
     process = subprocess.Popen([binary], cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    deadline = time.monotonic() + 60
+    deadline = time.monotonic() + HANG_LIMIT
     while not writing_output(process.pid, output):
         if process.poll() is not None or time.monotonic() > deadline:
             process.kill()
             return f"the run never reached the writing of its file: {process.communicate()}"
         time.sleep(0.002)
     process.send_signal(signal_number)
-    stdout, stderr = process.communicate(timeout=60)
+    stdout, stderr = process.communicate(timeout=HANG_LIMIT)
     expected_status = -signal.SIGKILL if signal_number == signal.SIGKILL else 1
     problems = []
     if process.returncode != expected_status:
