@@ -6,6 +6,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS lastschrift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program as one offline web page (tools/build-web), when the build is told where it is.
+set(LASTSCHRIFT_PAGE "" CACHE FILEPATH "lastschrift.html to install into share/lastschrift")
+if(LASTSCHRIFT_PAGE)
+  install(FILES ${LASTSCHRIFT_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/lastschrift)
+endif()
 
 # Debian installs manual pages compressed; -n keeps the archive free of a time stamp.
 find_program(GZIP_PROGRAM gzip REQUIRED)

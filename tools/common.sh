@@ -13,6 +13,7 @@
 #                                     the notice for a library built into PROGRAM: what it
 #                                     is, whence its text, then the text (FILE) unchanged
 #   own_licence_notice                the notice of the program's own licence (LICENSE)
+#   page_runtime_notice               the notice of emscripten's libraries in lastschrift.html
 #   shipped_example_files             the example working directory as it ships: one line
 #                                     per file, "SOURCE DESTINATION" (both relative)
 #   release_time                      the time every packed file carries, in seconds since
@@ -22,6 +23,8 @@
 #                                     (folders and programs 755, other files 644), whatever
 #                                     the umask, so that the same tree packs to the same bytes
 #   ordinary_build DIR LOGS           builds the ordinary Linux program in DIR, prints its path
+#   web_page LOGS                     the web page that the downloads carry, prints its path:
+#                                     LASTSCHRIFT_PAGE, else built by tools/build-web
 #
 # Every function expects `root`, the source tree, to be set by the tool that sources this.
 # shellcheck disable=SC2154
@@ -80,6 +83,12 @@ own_licence_notice() {
   cat "$root/LICENSE"
 }
 
+page_runtime_notice() {
+  licence_notice lastschrift.html \
+    "die Laufzeitbibliothek von Emscripten (musl, libc++, libc++abi, compiler-rt; libxml2 und zlib wie im Programm)" \
+    "$(binary_package_origin emscripten)" /usr/share/doc/emscripten/copyright
+}
+
 shipped_example_files() {
   sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$root/packaging/example-files"
 }
@@ -114,4 +123,16 @@ ordinary_build() {
   cmake --build "$dir" -j2 --target lastschrift >"$logs/ordinary-build.log" 2>&1 ||
     { echo "building the Linux program failed, see $logs/ordinary-build.log" >&2; return 1; }
   echo "$dir/lastschrift"
+}
+
+web_page() {
+  local logs=$1
+  if [ -n "${LASTSCHRIFT_PAGE:-}" ]; then
+    [ -f "$LASTSCHRIFT_PAGE" ] || { echo "LASTSCHRIFT_PAGE: no file $LASTSCHRIFT_PAGE" >&2; return 1; }
+    realpath "$LASTSCHRIFT_PAGE"
+    return 0
+  fi
+  "$root/tools/build-web" >"$logs/build-web.log" 2>&1 ||
+    { echo "building the web page failed, see $logs/build-web.log" >&2; return 1; }
+  tail -n 1 "$logs/build-web.log"
 }

@@ -9,7 +9,9 @@
 namespace lastschrift {
 
 void TextStore::add_block(std::size_t bytes) {
-  blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+  // Left uninitialised, as make_unique_for_overwrite would (which emscripten's libc++ lacks):
+  // every byte is written before it is read.
+  blocks_.push_back(std::unique_ptr<char[]>(new char[bytes]));
   free_ = blocks_.back().get();
   free_bytes_ = bytes;
   prefer_huge_pages(free_, free_bytes_);

@@ -1,5 +1,9 @@
 // In the page the document is made in memory and handed to the page only when complete:
 // no temporary file, nothing to rename, nothing left over when a run fails.
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/file_replacement.h"
 #include "platform/file_writing.h"
 #include "platform/page_files.h"
@@ -23,6 +27,12 @@ int flush_to_disk(int) {
 
 void replace_file(const std::string& path, const std::function<void(FileSink&)>& produce,
                   WriteFunction write_function, TemporaryName, DiskFlushes) {
+  // The page's working folder holds the given files and the folders the run made (output/):
+  // a document in any other folder cannot be written, as on a disk without that folder.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code failure;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, failure))
+    fail_writing(path, ENOENT);
   UnfinishedDocument document;
   start_page_document();
   FileSink sink(PAGE_DOCUMENT_FILE, write_function);
