@@ -1,5 +1,6 @@
 // Files in the page are known by their paths: each given file is one file under one name.
 #include "platform/file_identity.h"
+
 #include "platform/page_files.h"
 
 namespace lastschrift {

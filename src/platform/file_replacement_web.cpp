@@ -1,10 +1,11 @@
 // In the page the document is made in memory and handed to the page only when complete:
 // no temporary file, nothing to rename, nothing left over when a run fails.
+#include "platform/file_replacement.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/file_replacement.h"
 #include "platform/file_writing.h"
 #include "platform/page_files.h"
 

@@ -1,5 +1,6 @@
 // Input files in the page: the ones the user gave it, already in memory.
 #include "platform/input_file.h"
+
 #include "platform/page_files.h"
 
 namespace lastschrift {

@@ -1,11 +1,11 @@
 // The page has no signals and no temporary files: closing it ends the run with nothing
 // left behind. Only memory running out still ends the run with its line.
+#include "platform/interruption.h"
+
 #include <unistd.h>
 
 #include <cstring>
 #include <new>
-
-#include "platform/interruption.h"
 
 namespace lastschrift {
 namespace {

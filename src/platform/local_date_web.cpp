@@ -1,7 +1,7 @@
 // Today's date as the browser's clock and time zone give it.
-#include <emscripten.h>
-
 #include "platform/local_date.h"
+
+#include <emscripten.h>
 
 // YYYYMMDD as one number, from JavaScript's Date in the local time zone; 0 when the
 // browser's clock gives no valid date.

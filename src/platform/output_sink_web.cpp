@@ -1,7 +1,8 @@
 // The output sink in the page writes into the document handed back to the page.
+#include "platform/output_sink.h"
+
 #include <cerrno>
 
-#include "platform/output_sink.h"
 #include "platform/page_files.h"
 
 namespace lastschrift {

@@ -1,8 +1,8 @@
 // The page's files, kept in memory for the one run of this module instance.
+#include "platform/page_files.h"
+
 #include <map>
 #include <utility>
-
-#include "platform/page_files.h"
 
 namespace lastschrift {
 namespace {
