@@ -27,7 +27,8 @@ int flush_to_disk(int) {
 }
 
 void replace_file(const std::string& path, const std::function<void(FileSink&)>& produce,
-                  WriteFunction write_function, TemporaryName, DiskFlushes) {
+                  WriteFunction write_function, TemporaryName, DiskFlushes,
+                  const std::function<void()>& last_check) {
   // The page's working folder holds the given files and the folders the run made (output/):
   // a document in any other folder cannot be written, as on a disk without that folder.
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -39,6 +40,7 @@ void replace_file(const std::string& path, const std::function<void(FileSink&)>&
   FileSink sink(PAGE_DOCUMENT_FILE, write_function);
   produce(sink);
   if (!sink.flush()) fail_writing(path, sink.failure());
+  if (last_check) last_check();
   keep_page_document(path);
   document.finished = true;
 }
