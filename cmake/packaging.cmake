@@ -63,6 +63,16 @@ file(WRITE ${COPYRIGHT_FILE}
   "Copyright: ${COPYRIGHT_HOLDERS}\n"
   "License: Expat\n"
   "${LICENSE_FIELD}")
+if(LASTSCHRIFT_PAGE)
+  # What the page has compiled into it besides the program, with those licences.
+  execute_process(COMMAND ${PROJECT_SOURCE_DIR}/tools/web/page-copyright
+      usr/${CMAKE_INSTALL_DATADIR}/lastschrift/lastschrift.html
+    OUTPUT_VARIABLE PAGE_COPYRIGHT RESULT_VARIABLE page_copyright_status)
+  if(NOT page_copyright_status EQUAL 0)
+    message(FATAL_ERROR "tools/web/page-copyright failed")
+  endif()
+  file(APPEND ${COPYRIGHT_FILE} "\n${PAGE_COPYRIGHT}")
+endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 install(FILES ${COPYRIGHT_FILE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
