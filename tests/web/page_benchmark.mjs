@@ -1,7 +1,8 @@
 // One working directory through the page in headless chromium and through the console
 // program, taking turns, RUNS times each: the medians and their ratio as a Markdown row.
 // The page's time runs from pressing its button to its lines (a fresh module instance,
-// the files handed over, the conversion); the console's is the whole process.
+// the files handed over, the conversion); the console's is the whole process. Before
+// that, the page is opened RUNS times: from the new tab to the page being ready.
 //
 //   node tests/web/page_benchmark.mjs PAGE CONSOLE_PROGRAM WORKDIR LABEL
 import { spawnSync } from 'node:child_process';
@@ -35,6 +36,18 @@ async function pageSeconds(browser, config, list) {
   return { seconds, lines: result.lines };
 }
 
+// From a new tab to the page ready for files (its module compiled, its form filled).
+async function openingSeconds(browser) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lastschrift-bench-'));
+  const started = process.hrtime.bigint();
+  const { page, errors } = await openPage(browser, path.resolve(pageFile), downloads);
+  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  await page.close();
+  fs.rmSync(downloads, { recursive: true, force: true });
+  if (errors.length) throw new Error('page: ' + errors.join('; '));
+  return seconds;
+}
+
 async function main() {
   const chromium = findChromium();
   if (!chromium) throw new Error('no chromium on PATH');
@@ -43,7 +56,9 @@ async function main() {
   const { browser, close } = await startBrowser(chromium);
   const pageTimes = [];
   const consoleTimes = [];
+  const openings = [];
   try {
+    for (let run = 1; run <= runs; run++) openings.push(await openingSeconds(browser));
     for (let run = 1; run <= runs; run++) {
       process.stderr.write(`  run ${run} of ${runs}\n`);
       const inPage = await pageSeconds(browser, config, path.join(work, listName));
@@ -59,6 +74,7 @@ async function main() {
   console.log('| list | page (headless chromium) | console program | ratio |');
   console.log('|---|---|---|---|');
   console.log(`| ${label} | ${p.toFixed(2)} s | ${c.toFixed(2)} s | ${(p / c).toFixed(2)} |`);
+  console.log(`\nthe page opened and ready: ${median(openings).toFixed(2)} s (median of ${runs})`);
 }
 
 main().catch((error) => { console.error(error.stack || String(error)); process.exit(1); });
