@@ -37,10 +37,11 @@ function exampleCase(extension) {
 
 const e2eRoot = path.join(root, 'tests/e2e');
 const e2eBase = path.join(root, 'tests/e2e-base/work');
+const e2eShared = path.join(root, 'tests/e2e-base/shared');
 
 // The files of end-to-end case `name` as a page can take them, or the reason it cannot:
-// its working folder made as tests/run_e2e_case.sh makes it (the base, the case's files,
-// xsd/, setup.sh), then taken apart into config.ini, the list it names and the schemas that
+// its working folder made as tests/run_e2e_case.sh makes it (the base, the shared folder's
+// and the case's files, xsd/, setup.sh), then taken apart into config.ini, the list it names and the schemas that
 // differ from the shipped ones.
 const MAX_PAGE_TEST_FILE = 20 << 20;
 function e2eCase(name, label = name) {
@@ -50,12 +51,23 @@ function e2eCase(name, label = name) {
   if (has('windows_only')) return { skip: 'a Windows case' };
   const work = fs.mkdtempSync(path.join(scratch, 'e2e-'));
   fs.cpSync(e2eBase, work, { recursive: true });
-  if (has('without')) {
-    for (const file of fs.readFileSync(path.join(dir, 'without'), 'utf8').split('\n')) {
-      if (file) fs.rmSync(path.join(work, file), { force: true });
+  // A folder's `without` and work/ applied to the working folder: first those of the
+  // shared folder the case names, if any, then the case's own.
+  const takeOver = (from) => {
+    const without = path.join(from, 'without');
+    if (fs.existsSync(without)) {
+      for (const file of fs.readFileSync(without, 'utf8').split('\n')) {
+        if (file) fs.rmSync(path.join(work, file), { force: true });
+      }
     }
+    if (fs.existsSync(path.join(from, 'work'))) fs.cpSync(path.join(from, 'work'), work, { recursive: true });
+  };
+  if (has('shared')) {
+    const shared = path.join(e2eShared, fs.readFileSync(path.join(dir, 'shared'), 'utf8').trim());
+    if (!fs.existsSync(shared)) throw new Error('no shared folder ' + shared);
+    takeOver(shared);
   }
-  if (has('work')) fs.cpSync(path.join(dir, 'work'), work, { recursive: true });
+  takeOver(dir);
   if (!fs.existsSync(path.join(work, 'xsd'))) fs.cpSync(shippedSchemas, path.join(work, 'xsd'), { recursive: true });
   if (has('setup.sh')) {
     const setup = spawnSync('bash', [path.join(dir, 'setup.sh')], { cwd: work });
