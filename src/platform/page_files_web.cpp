@@ -1,7 +1,10 @@
 // The page's files, kept in memory for the one run of this module instance.
 #include "platform/page_files.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <system_error>
 #include <utility>
 
 namespace lastschrift {
@@ -35,12 +38,25 @@ std::string plain_path(const std::string& path) {
   return plain;
 }
 
+// The folder lookups (platform/directory.h: what stands at a path, the files beside it) go
+// through std::filesystem, which in the page is emscripten's file system in memory. Each
+// given file's name stands there too, empty, so that those lookups see the folder the
+// console program would see; its bytes are read from given_files() alone.
+void stand_in_for(const std::string& path) {
+  std::error_code ignored;
+  const std::filesystem::path file(path);
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+  std::ofstream{file};
+}
+
 }  // namespace
 
 void give_page_file(const std::string& path, std::string content) {
-  GivenFile& file = given_files()[plain_path(path)];
+  const std::string plain = plain_path(path);
+  GivenFile& file = given_files()[plain];
   file.number = ++files_given;
   file.content = std::move(content);
+  stand_in_for(plain);
 }
 
 const std::string* page_file(const std::string& path) {

@@ -126,6 +126,17 @@ function oldExcelCase() {
     list: path.join(dir, 'mitglieder.xls'), schemas: [] };
 }
 
+// A list chosen under another name than config.ini's: the line names the file beside.
+function otherNameCase() {
+  const dir = path.join(scratch, 'other-name');
+  fs.mkdirSync(dir, { recursive: true });
+  const config = fs.readFileSync(path.join(root, 'examples/config.ini'), 'utf8')
+    .replace(/^CSV_FILE = .*$/m, 'CSV_FILE = mitglieder.tsv');
+  fs.writeFileSync(path.join(dir, 'config.ini'), config);
+  return { name: 'Liste unter anderem Namen', config: path.join(dir, 'config.ini'),
+    list: path.join(root, 'examples/mitglieder.xlsx'), schemas: [] };
+}
+
 // A bank's stricter schema, chosen in the page under a name of its own: the creditor's name
 // may have 10 characters only.
 function bankSchemaCase() {
@@ -282,7 +293,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   const cases = [exampleCase('xlsx'), exampleCase('ods'), exampleCase('tsv')];
   for (const [name, kind] of failureKinds) cases.push(e2eCase(name, 'Fehler: ' + kind + ' (' + name + ')'));
-  cases.push(oldExcelCase(), bankSchemaCase());
+  cases.push(oldExcelCase(), otherNameCase(), bankSchemaCase());
   const skipped = [];
   const covered = new Set(failureKinds.map(([name]) => name));
   for (const name of fs.readdirSync(e2eRoot).sort()) {
