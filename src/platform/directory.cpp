@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/failure.h"
+#include "platform/file_identity.h"
 #include "platform/system_error.h"
 
 namespace lastschrift {
@@ -67,7 +68,12 @@ bool names_a_folder_by_its_form(const std::string& path) {
 PathKind what_stands_at(const std::string& path) {
   std::error_code failure;
   const fs::file_status status = fs::status(path_of(path), failure);
-  if (!fs::exists(status)) return PathKind::nothing;
+  if (!fs::exists(status)) {
+    // Windows's devices (NUL, CON, COM1 …) stand in no folder, so std::filesystem does not
+    // see them; the system opens them all the same.
+    const std::optional<FoundFile> found = file_read_at(path);
+    return found && found->kind == FileKind::device ? PathKind::other : PathKind::nothing;
+  }
   if (fs::is_directory(status)) return PathKind::folder;
   return fs::is_regular_file(status) ? PathKind::file : PathKind::other;
 }
