@@ -64,14 +64,30 @@ std::optional<FieldProblem> amount_failure(const Transaction& transaction) {
   return std::nullopt;
 }
 
+// Why the banks refuse `character` in a cell of the list. A line break or a tab in a cell
+// (Alt+Enter in Excel and LibreOffice) is told by its name, for what is asked of it.
+std::string refused_character_reason(char32_t character) {
+  const std::string code = show_character(character);
+  if (character == U'\n' || character == U'\r') {
+    return "einen Zeilenumbruch (" + code +
+           ") nehmen deutsche Banken nicht an; bitte ihn in der Zelle durch ein Leerzeichen "
+           "ersetzen";
+  }
+  if (character == U'\t') {
+    return "einen Tabulator (" + code +
+           ") nehmen deutsche Banken nicht an; bitte ihn in der Zelle durch ein Leerzeichen "
+           "ersetzen";
+  }
+  return "das Zeichen " + code +
+         " nehmen deutsche Banken nicht an, und es hat keine lateinische Schreibweise; bitte in "
+         "lateinischen Buchstaben schreiben oder entfernen";
+}
+
 std::optional<FieldProblem> character_failure(const Transaction& transaction) {
   for (Column column : REWRITTEN_COLUMNS) {
     const std::optional<BankText> written = to_bank_characters(held_text(transaction, column));
     if (written && written->refused) {
-      return FieldProblem{column, "das Zeichen " + show_character(*written->refused) +
-                                      " nehmen deutsche Banken nicht an, und es hat keine "
-                                      "lateinische Schreibweise; bitte in lateinischen "
-                                      "Buchstaben schreiben oder entfernen"};
+      return FieldProblem{column, refused_character_reason(*written->refused)};
     }
   }
   return std::nullopt;

@@ -144,10 +144,24 @@ TEST(ApplyBankRules, ACommonFaultCostsOneRound) {
 }
 
 TEST(ApplyBankRules, RefusesControlCharactersAndAsciiSignsOutsideTheSet) {
-  EXPECT_EQ(failure_with({{.remittance = "\"Beitrag\tJuli\""}}),
-            "CSV-Datei mitglieder.tsv, Zeile 2, Spalte Verwendungszweck: das Zeichen U+0009 "
-            "nehmen deutsche Banken nicht an, und es hat keine lateinische Schreibweise; bitte "
-            "in lateinischen Buchstaben schreiben oder entfernen");
+  const struct {
+    std::string remittance;
+    std::string reason;
+  } cases[] = {
+      {"\"Beitrag\tJuli\"",
+       "einen Tabulator (U+0009) nehmen deutsche Banken nicht an; bitte ihn in der Zelle durch "
+       "ein Leerzeichen ersetzen"},
+      {"\"Beitrag\nJuli\"",
+       "einen Zeilenumbruch (U+000A) nehmen deutsche Banken nicht an; bitte ihn in der Zelle "
+       "durch ein Leerzeichen ersetzen"},
+      {"\"Beitrag\x7FJuli\"",
+       "das Zeichen U+007F nehmen deutsche Banken nicht an, und es hat keine lateinische "
+       "Schreibweise; bitte in lateinischen Buchstaben schreiben oder entfernen"},
+  };
+  for (const auto& [remittance, reason] : cases) {
+    EXPECT_EQ(failure_with({{.remittance = remittance}}),
+              "CSV-Datei mitglieder.tsv, Zeile 2, Spalte Verwendungszweck: " + reason);
+  }
   EXPECT_EQ(failure_with({{.name = "Verein @ Home"}}).find("Spalte Name,Vorname: das Zeichen „@“"),
             std::string("CSV-Datei mitglieder.tsv, Zeile 2, ").size());
 }
