@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/failure.h"
+#include "base/text.h"
 #include "platform/file_identity.h"
 #include "platform/system_error.h"
 
@@ -80,7 +81,9 @@ PathKind what_stands_at(const std::string& path) {
 
 std::vector<std::string> namesakes_of(const std::string& path) {
   const fs::path wanted = path_of(path);
-  const fs::path stem = wanted.filename().stem();
+  // "Mitglieder.ods" is meant by "mitglieder.xlsx" too: Explorer and Finder show a name as it
+  // was typed, and Windows opens it in any case.
+  const std::string stem = ascii_lower(utf8_of(wanted.filename().stem()));
   const fs::path folder = wanted.parent_path();
   std::size_t last_part = path.size();
   while (last_part > 0 && !is_separator(path[last_part - 1])) --last_part;
@@ -89,7 +92,7 @@ std::vector<std::string> namesakes_of(const std::string& path) {
   for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, failure), end;
        !failure && entry != end; entry.increment(failure)) {
     const fs::path name = entry->path().filename();
-    if (name == wanted.filename() || name.stem() != stem) continue;
+    if (name == wanted.filename() || ascii_lower(utf8_of(name.stem())) != stem) continue;
     std::error_code ignored;
     if (!entry->is_regular_file(ignored)) continue;
     namesakes.push_back(path.substr(0, last_part) + utf8_of(name));

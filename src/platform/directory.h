@@ -32,8 +32,9 @@ enum class PathKind { nothing, folder, file, other };
 PathKind what_stands_at(const std::string& path);
 
 // The files beside `path`, in its folder, whose names are its last part with another
-// extension or none ("mitglieder.ods" and "mitglieder" for "mitglieder.xlsx"), written with
-// the folder part of `path`, in the order of their names. Empty when the folder cannot be read.
+// extension or none, A to Z taken as a to z ("Mitglieder.ods" and "mitglieder" for
+// "mitglieder.xlsx"), written with the folder part of `path`, in the order of their names.
+// Empty when the folder cannot be read.
 std::vector<std::string> namesakes_of(const std::string& path);
 
 }  // namespace lastschrift

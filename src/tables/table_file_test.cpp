@@ -145,7 +145,7 @@ using ReadTableFile = InScratchDirectory;
 TEST_F(ReadTableFile, SaysWhyAListCannotBeOpenedAndWhatLiesBesideIt) {
   std::filesystem::create_directories("Verein/mitglieder.tsv");
   for (const char* name : {"Verein/mitglieder.csv", "Verein/mitglieder.ods", "Verein/liste.xls",
-                           "mitglieder.xls", "mitglieder.bak"}) {
+                           "mitglieder.xls", "mitglieder.bak", "Verein/Beitraege 2027.ODS"}) {
     std::ofstream(name) << "x";
   }
   const struct {
@@ -167,6 +167,10 @@ TEST_F(ReadTableFile, SaysWhyAListCannotBeOpenedAndWhatLiesBesideIt) {
        "liegt Verein/liste.xls: in config.ini CSV_FILE = Verein/liste.xls eintragen"},
       {"Verein/beitraege.ods",
        "Tabelle Verein/beitraege.ods kann nicht geöffnet werden: die Datei gibt es nicht"},
+      {"Verein/beitraege 2027.xlsx",
+       "Tabelle Verein/beitraege 2027.xlsx kann nicht geöffnet werden: die Datei gibt es nicht; "
+       "daneben liegt Verein/Beitraege 2027.ODS: in config.ini CSV_FILE = Verein/Beitraege "
+       "2027.ODS eintragen"},
       {"fehlt/beitraege.ods",
        "Tabelle fehlt/beitraege.ods kann nicht geöffnet werden: die Datei gibt es nicht"},
       {"Verein/mitglieder.tsv",
