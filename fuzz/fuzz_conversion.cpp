@@ -86,17 +86,17 @@ void check_records(const xmlDoc* document, const lastschrift::DebtorList& list) 
   for (const xmlNode* record : child_elements(payment)) {
     if (name_of(record) != "DrctDbtTxInf") continue;
     const lastschrift::Transaction& transaction = list.transactions.at(index++);
-    FUZZ_CHECK(own_text(at(record, {"PmtId", "EndToEndId"})) == transaction.end_to_end_reference);
+    FUZZ_CHECK(own_text(at(record, {"PmtId", "EndToEndId"})) == transaction.end_to_end_reference());
     FUZZ_CHECK(own_text(at(record, {"InstdAmt"})) ==
-               lastschrift::format_amount(transaction.amount));
+               lastschrift::format_amount(transaction.amount()));
     FUZZ_CHECK(own_text(at(record, {"DrctDbtTx", "MndtRltdInf", "MndtId"})) ==
-               transaction.mandate_reference);
+               transaction.mandate_reference());
     FUZZ_CHECK(own_text(at(record, {"DrctDbtTx", "MndtRltdInf", "DtOfSgntr"})) ==
-               transaction.signature_date);
-    FUZZ_CHECK(own_text(at(record, {"DbtrAgt", "FinInstnId", "BICFI"})) == transaction.bic);
-    FUZZ_CHECK(own_text(at(record, {"Dbtr", "Nm"})) == transaction.name);
-    FUZZ_CHECK(own_text(at(record, {"DbtrAcct", "Id", "IBAN"})) == transaction.iban);
-    FUZZ_CHECK(own_text(at(record, {"RmtInf", "Ustrd"})) == transaction.remittance_text);
+               transaction.signature_date());
+    FUZZ_CHECK(own_text(at(record, {"DbtrAgt", "FinInstnId", "BICFI"})) == transaction.bic());
+    FUZZ_CHECK(own_text(at(record, {"Dbtr", "Nm"})) == transaction.name());
+    FUZZ_CHECK(own_text(at(record, {"DbtrAcct", "Id", "IBAN"})) == transaction.iban());
+    FUZZ_CHECK(own_text(at(record, {"RmtInf", "Ustrd"})) == transaction.remittance_text());
   }
 }
 

@@ -31,16 +31,16 @@ struct Record {
 using Outcome = std::variant<std::string, std::vector<Record>>;
 
 Record checked_record(const Transaction& t) {
-  FUZZ_CHECK(lastschrift::validate_iban(t.iban));
-  FUZZ_CHECK(lastschrift::is_iso_date(t.signature_date));
-  return Record{std::string(t.iban),
-                std::string(t.bic),
-                std::string(t.name),
-                std::string(t.mandate_reference),
-                t.signature_date,
-                std::string(t.end_to_end_reference),
-                std::string(t.remittance_text),
-                t.amount};
+  FUZZ_CHECK(lastschrift::validate_iban(t.iban()));
+  FUZZ_CHECK(lastschrift::is_iso_date(t.signature_date()));
+  return Record{std::string(t.iban()),
+                std::string(t.bic()),
+                std::string(t.name()),
+                std::string(t.mandate_reference()),
+                std::string(t.signature_date()),
+                std::string(t.end_to_end_reference()),
+                std::string(t.remittance_text()),
+                t.amount()};
 }
 
 Outcome read(std::string text) {
@@ -51,12 +51,12 @@ Outcome read(std::string text) {
     return failure.what();
   }
   FUZZ_CHECK(list.count == list.transactions.size());
-  FUZZ_CHECK(list.places.rows.size() == list.count);
+  FUZZ_CHECK(list.places.size() == list.count);
   std::vector<Record> records;
   Amount sum;
   for (const Transaction& transaction : list.transactions) {
     records.push_back(checked_record(transaction));
-    sum += transaction.amount;
+    sum += transaction.amount();
   }
   FUZZ_CHECK(sum == list.total);
   return records;

@@ -86,8 +86,8 @@ void refuse_example_members(const SepaConfig& config, const DebtorList& list) {
   std::vector<std::size_t> rows;
   for (std::size_t index = 0; index < list.transactions.size(); ++index) {
     const Transaction& record = list.transactions[index];
-    if (is_example_member(record.iban, record.mandate_reference)) {
-      rows.push_back(list.places.rows.at(index));
+    if (is_example_member(record.iban(), record.mandate_reference())) {
+      rows.push_back(list.places.row(index));
     }
   }
   if (rows.empty()) return;

@@ -7,6 +7,7 @@
 
 #include "debtors/transactions.h"
 #include "testing/failure_of.h"
+#include "testing/record_rows.h"
 #include "testing/zip_builder.h"
 #include "xml/xml_library.h"
 
@@ -94,17 +95,17 @@ TEST(SpreadsheetList, TakesTypedCellsAsTheSpreadsheetStoresThem) {
   const DebtorList list = parse_transactions(
       spreadsheet(Record().row() + EMPTY_ROW + typed.row() + as_text.row()), "liste.ods");
   ASSERT_EQ(list.count, 3u);
-  EXPECT_EQ(list.places.rows, (std::vector<std::size_t>{2, 4, 5}));
+  EXPECT_EQ(rows_of(list.places), (std::vector<std::size_t>{2, 4, 5}));
   EXPECT_EQ(list.places.of_value(1, Column::iban),
             "Tabelle liste.ods, Blatt „Mitglieder“, Zeile 4, Spalte IBAN");
-  EXPECT_EQ(list.transactions[0].amount, Amount::from_cents(4800));
-  EXPECT_EQ(list.transactions[0].signature_date, "2019-03-15");
-  EXPECT_EQ(list.transactions[0].name, "Müller, Jürgen");
-  EXPECT_EQ(list.transactions[1].amount, Amount::from_cents(1250));
-  EXPECT_EQ(list.transactions[1].mandate_reference, "1001");
-  EXPECT_EQ(list.transactions[1].end_to_end_reference, "202701150008");
-  EXPECT_EQ(list.transactions[2].amount, Amount::from_cents(725));
-  EXPECT_EQ(list.transactions[2].signature_date, "2020-02-01");
+  EXPECT_EQ(list.transactions[0].amount(), Amount::from_cents(4800));
+  EXPECT_EQ(list.transactions[0].signature_date(), "2019-03-15");
+  EXPECT_EQ(list.transactions[0].name(), "Müller, Jürgen");
+  EXPECT_EQ(list.transactions[1].amount(), Amount::from_cents(1250));
+  EXPECT_EQ(list.transactions[1].mandate_reference(), "1001");
+  EXPECT_EQ(list.transactions[1].end_to_end_reference(), "202701150008");
+  EXPECT_EQ(list.transactions[2].amount(), Amount::from_cents(725));
+  EXPECT_EQ(list.transactions[2].signature_date(), "2020-02-01");
   EXPECT_EQ(list.total, Amount::from_cents(4800 + 1250 + 725));
 }
 
@@ -268,7 +269,7 @@ TEST(SpreadsheetList, ADateFormattedCellIsADateWhateverItsSerial) {
   }
   const DebtorList list =
       parse_transactions(workbook_with_date_cell("Datum_Mandatsunterschrift", "61"), "liste.xlsx");
-  EXPECT_EQ(list.transactions.at(0).signature_date, "1900-03-01");
+  EXPECT_EQ(list.transactions.at(0).signature_date(), "1900-03-01");
 }
 
 // Refusals of IBAN, Beitrag and date name every record with that problem in one line; any
@@ -321,7 +322,7 @@ TEST(SpreadsheetList, SkipsRowsWithoutAccountAndMandate) {
   const std::string rows = Record().row() + Record().row() + sum.row() + note.row();
   const DebtorList list = parse_transactions(spreadsheet(rows), "liste.ods");
   EXPECT_EQ(list.count, 2u);
-  EXPECT_EQ(list.places.rows, (std::vector<std::size_t>{2, 3}));
+  EXPECT_EQ(rows_of(list.places), (std::vector<std::size_t>{2, 3}));
   EXPECT_EQ(list.skipped_rows, (std::vector<std::size_t>{4, 5}));
   EXPECT_EQ(list.total, Amount::from_cents(9600));
 
@@ -368,7 +369,7 @@ TEST(SpreadsheetList, FindsTheMemberSheetAndItsHeaderRow) {
                                                header() + Record().row() + Record().row())),
       "liste.ods");
   ASSERT_EQ(list.count, 2u);
-  EXPECT_EQ(list.places.rows, (std::vector<std::size_t>{4, 5}));
+  EXPECT_EQ(rows_of(list.places), (std::vector<std::size_t>{4, 5}));
   EXPECT_EQ(list.places.of_record(0), "Tabelle liste.ods, Blatt „Mitglieder“, Zeile 4");
 
   std::string twenty_rows;
@@ -427,7 +428,7 @@ TEST(SpreadsheetList, WritesAnIbanInPaperFormInItsElectronicForm) {
   paper.iban = text_cell("de89 3704 0044 0532 0130 00");
   const DebtorList list = parse_transactions(spreadsheet(paper.row()), "liste.ods");
   ASSERT_EQ(list.count, 1u);
-  EXPECT_EQ(list.transactions[0].iban, "DE89370400440532013000");
+  EXPECT_EQ(list.transactions[0].iban(), "DE89370400440532013000");
 }
 
 }  // namespace

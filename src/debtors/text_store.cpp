@@ -21,17 +21,35 @@ void TextStore::reserve(std::size_t bytes) {
   if (bytes > free_bytes_) add_block(bytes);
 }
 
-std::string_view TextStore::keep(std::string_view text) {
-  if (text.empty()) return {};
-  if (text.size() > free_bytes_) {
-    add_block(std::max(text.size(), next_block_bytes_));
+char* TextStore::take(std::size_t bytes) {
+  if (bytes > free_bytes_) {
+    add_block(std::max(bytes, next_block_bytes_));
     next_block_bytes_ = std::min(2 * next_block_bytes_, LARGEST_BLOCK_BYTES);
   }
-  char* copy = free_;
+  char* room = free_;
+  free_ += bytes;
+  free_bytes_ -= bytes;
+  return room;
+}
+
+std::string_view TextStore::keep(std::string_view text) {
+  if (text.empty()) return {};
+  char* copy = take(text.size());
   std::memcpy(copy, text.data(), text.size());
-  free_ += text.size();
-  free_bytes_ -= text.size();
   return {copy, text.size()};
+}
+
+const char* TextStore::keep_together(std::initializer_list<std::string_view> texts) {
+  std::size_t bytes = 0;
+  for (std::string_view text : texts) bytes += text.size();
+  char* const first = take(bytes);
+  char* next = first;
+  for (std::string_view text : texts) {
+    if (text.empty()) continue;  // memcpy takes no null pointer, not even for no bytes
+    std::memcpy(next, text.data(), text.size());
+    next += text.size();
+  }
+  return first;
 }
 
 }  // namespace lastschrift

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -18,12 +19,18 @@ class TextStore {
   // A copy of `text` that lives as long as the store (and moves with it).
   std::string_view keep(std::string_view text);
 
+  // Copies of `texts`, one right after the other, that live as long as the store; where the
+  // first begins. Empty texts take no room.
+  const char* keep_together(std::initializer_list<std::string_view> texts);
+
  private:
   // Blocks grow from the first size to the largest, each twice the one before.
   static constexpr std::size_t FIRST_BLOCK_BYTES = std::size_t{1} << 20;
   static constexpr std::size_t LARGEST_BLOCK_BYTES = std::size_t{64} << 20;
 
   void add_block(std::size_t bytes);
+  // `bytes` of room at once, taken from the free part of the last block or a new one.
+  char* take(std::size_t bytes);
 
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;

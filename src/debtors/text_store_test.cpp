@@ -26,5 +26,14 @@ TEST(TextStore, KeepsEveryTextIntactAcrossBlocksAndMoves) {
   EXPECT_TRUE(moved.keep("").empty());
 }
 
+TEST(TextStore, KeepsTextsTogetherOneAfterTheOther) {
+  TextStore store;
+  const std::string long_text((1 << 20) + 1, 'y');  // beyond the first block
+  for (const std::string& first : {std::string("ab"), long_text}) {
+    const char* together = store.keep_together({first, "", "cde", std::string("\0", 1)});
+    EXPECT_EQ(std::string_view(together, first.size() + 4), first + "cde" + std::string("\0", 1));
+  }
+}
+
 }  // namespace
 }  // namespace lastschrift

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 
 #include "base/failure.h"
 #include "base/further_rows.h"
@@ -121,19 +123,20 @@ class RecordReader {
   // Throws ColumnFailure for the first value refused, in the order IBAN, Beitrag, date, the
   // other columns.
   Transaction read(TextStore& texts) {
-    Transaction transaction;
+    TransactionValues values;
     const std::string_view iban = checked(Column::iban, [&] { return this->iban(); });
     // The schema of the message knows an IBAN only in its electronic form.
-    transaction.iban =
-        is_paper_form_iban(iban) ? texts.keep(electronic_iban(iban)) : texts.keep(iban);
-    transaction.amount = checked(Column::amount, [&] { return amount(); });
-    transaction.signature_date = checked(Column::signature_date, [&] { return date(); });
-    transaction.bic = texts.keep(text(Column::bic));
-    transaction.name = texts.keep(text(Column::name));
-    transaction.mandate_reference = texts.keep(text(Column::mandate_reference));
-    transaction.end_to_end_reference = texts.keep(text(Column::end_to_end_reference));
-    transaction.remittance_text = texts.keep(text(Column::remittance_text));
-    return transaction;
+    const std::string electronic = is_paper_form_iban(iban) ? electronic_iban(iban) : "";
+    values.iban = electronic.empty() ? iban : electronic;
+    values.amount = checked(Column::amount, [&] { return amount(); });
+    const std::string signature_date = checked(Column::signature_date, [&] { return date(); });
+    values.signature_date = signature_date;
+    values.bic = text(Column::bic);
+    values.name = text(Column::name);
+    values.mandate_reference = text(Column::mandate_reference);
+    values.end_to_end_reference = text(Column::end_to_end_reference);
+    values.remittance_text = text(Column::remittance_text);
+    return Transaction(values, texts);
   }
 
   // Whether the value in `column`, one of IBAN, Beitrag and the date, passes its check.
@@ -204,8 +207,12 @@ class RecordReader {
         refuse(column,
                "ein Wahrheitswert kann hier nicht stehen; bitte die Spalte als Text formatieren");
       default:
-        return value.text;
+        break;
     }
+    if (value.text.size() > Transaction::MAX_TEXT_BYTES) {
+      refuse(column, "Wert ist länger als 4 GiB");
+    }
+    return value.text;
   }
 
   std::string_view iban() const {
@@ -329,8 +336,8 @@ class ListBuilder {
       refused_ = Refusal{failure.column, failure.what(), {}};
       return;
     }
-    list_.total += list_.transactions.back().amount;
-    list_.places.rows.push_back(row.number);
+    list_.total += list_.transactions.back().amount();
+    list_.places.add(row.number);
   }
 
   // Ends the run when a record was refused; a failure of the reader after that yields to it.
@@ -350,7 +357,6 @@ class ListBuilder {
     list_.transactions.reserve(records);
     prefer_huge_pages(list_.transactions.data(),
                       list_.transactions.capacity() * sizeof(Transaction));
-    list_.places.rows.reserve(records);
     list_.texts.reserve(text_bytes);
   }
 
@@ -406,27 +412,72 @@ DebtorList read_list(std::string_view file_name, Read read) {
 
 }  // namespace
 
-std::string_view text_of(const Transaction& transaction, Column column, std::string& scratch) {
-  switch (column) {
-    case Column::iban:
-      return transaction.iban;
-    case Column::bic:
-      return transaction.bic;
-    case Column::amount:
-      scratch = format_amount(transaction.amount);
-      return scratch;
-    case Column::name:
-      return transaction.name;
-    case Column::mandate_reference:
-      return transaction.mandate_reference;
-    case Column::signature_date:
-      return transaction.signature_date;
-    case Column::end_to_end_reference:
-      return transaction.end_to_end_reference;
-    case Column::remittance_text:
-      break;
+// A list of a million members holds a million of these.
+static_assert(sizeof(Transaction) <= 48, "a record holds no more than its texts' place");
+
+Transaction::Transaction(const TransactionValues& values, TextStore& texts)
+    : amount_(values.amount) {
+  if (values.signature_date.size() != DATE_BYTES) {
+    throw std::length_error("a signature date is YYYY-MM-DD");
   }
-  return transaction.remittance_text;
+  const std::string_view in_order[] = {values.iban,
+                                       values.bic,
+                                       values.name,
+                                       values.mandate_reference,
+                                       values.end_to_end_reference,
+                                       values.remittance_text};
+  static_assert(std::size(in_order) == std::size(TEXT_COLUMNS));
+  for (std::size_t slot = 0; slot < std::size(in_order); ++slot) {
+    if (in_order[slot].size() > MAX_TEXT_BYTES) throw std::length_error("a text is too long");
+    lengths_[slot] = static_cast<std::uint32_t>(in_order[slot].size());
+  }
+  texts_ = texts.keep_together({values.signature_date, in_order[0], in_order[1], in_order[2],
+                                in_order[3], in_order[4], in_order[5]});
+}
+
+std::string_view Transaction::text(Column column) const {
+  if (column == Column::signature_date) return signature_date();
+  std::size_t start = DATE_BYTES;
+  for (std::size_t slot = 0; slot < std::size(TEXT_COLUMNS); ++slot) {
+    if (TEXT_COLUMNS[slot] == column) return {texts_ + start, lengths_[slot]};
+    start += lengths_[slot];
+  }
+  throw std::invalid_argument("the amount is held as a number");
+}
+
+TransactionValues Transaction::values() const {
+  TransactionValues values;
+  values.iban = iban();
+  values.bic = bic();
+  values.amount = amount_;
+  values.name = name();
+  values.mandate_reference = mandate_reference();
+  values.signature_date = signature_date();
+  values.end_to_end_reference = end_to_end_reference();
+  values.remittance_text = remittance_text();
+  return values;
+}
+
+std::string_view text_of(const Transaction& transaction, Column column, std::string& scratch) {
+  if (column != Column::amount) return transaction.text(column);
+  scratch = format_amount(transaction.amount());
+  return scratch;
+}
+
+void RecordPlaces::add(std::size_t row) {
+  const bool follows =
+      !runs_.empty() && row == runs_.back().first_row + (count_ - runs_.back().first_index);
+  if (!follows) runs_.push_back({count_, row});
+  ++count_;
+}
+
+std::size_t RecordPlaces::row(std::size_t index) const {
+  if (index >= count_) throw std::out_of_range("no transaction at this index");
+  const auto after =
+      std::upper_bound(runs_.begin(), runs_.end(), index,
+                       [](std::size_t wanted, const Run& run) { return wanted < run.first_index; });
+  const Run& run = *std::prev(after);
+  return run.first_row + (index - run.first_index);
 }
 
 std::string skipped_rows_notice(const std::vector<std::size_t>& rows) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,16 +58,55 @@ constexpr std::string_view column_name(Column column) {
   return REQUIRED_COLUMNS[static_cast<std::size_t>(column)].name;
 }
 
-// One accepted record. The text fields point into the owning DebtorList's texts.
-struct Transaction {
+// The values of one record as they are checked, before a list keeps them (see Transaction).
+struct TransactionValues {
   std::string_view iban;                  // IBAN
   std::string_view bic;                   // BIC
   Amount amount;                          // Beitrag, rounded to cents
   std::string_view name;                  // Name,Vorname
   std::string_view mandate_reference;     // Mandatsreferenz
-  std::string signature_date;             // Datum_Mandatsunterschrift, as YYYY-MM-DD
+  std::string_view signature_date;        // Datum_Mandatsunterschrift, as YYYY-MM-DD
   std::string_view end_to_end_reference;  // EndToEnd_Referenz
   std::string_view remittance_text;       // Verwendungszweck
+};
+
+// One accepted record, small because a list holds millions: its amount, and where its texts
+// stand one after the other in the owning DebtorList's TextStore, the date first.
+class Transaction {
+ public:
+  // The longest text a record can hold.
+  static constexpr std::size_t MAX_TEXT_BYTES = std::numeric_limits<std::uint32_t>::max();
+  static constexpr std::size_t DATE_BYTES = 10;  // YYYY-MM-DD
+
+  // Keeps the texts of `values` in `texts`; none may be longer than MAX_TEXT_BYTES, and the
+  // date must have DATE_BYTES (std::length_error otherwise).
+  Transaction(const TransactionValues& values, TextStore& texts);
+
+  std::string_view iban() const { return text(Column::iban); }
+  std::string_view bic() const { return text(Column::bic); }
+  Amount amount() const { return amount_; }
+  std::string_view name() const { return text(Column::name); }
+  std::string_view mandate_reference() const { return text(Column::mandate_reference); }
+  std::string_view signature_date() const { return {texts_, DATE_BYTES}; }
+  std::string_view end_to_end_reference() const { return text(Column::end_to_end_reference); }
+  std::string_view remittance_text() const { return text(Column::remittance_text); }
+
+  // The text held in `column`, any but Column::amount (std::invalid_argument for that).
+  std::string_view text(Column column) const;
+  TransactionValues values() const;
+
+ private:
+  // The texts after the date, in the order of the columns.
+  static constexpr Column TEXT_COLUMNS[] = {Column::iban,
+                                            Column::bic,
+                                            Column::name,
+                                            Column::mandate_reference,
+                                            Column::end_to_end_reference,
+                                            Column::remittance_text};
+
+  const char* texts_;
+  std::uint32_t lengths_[std::size(TEXT_COLUMNS)];
+  Amount amount_;
 };
 
 // The text `transaction` holds in `column`. The amount is held as a number: its text, as
@@ -73,16 +114,32 @@ struct Transaction {
 std::string_view text_of(const Transaction& transaction, Column column, std::string& scratch);
 
 // Where each record of a list stands, and how messages say so.
-struct RecordPlaces {
+class RecordPlaces {
+ public:
   TableName table;
-  std::vector<std::size_t> rows;  // the row number of each transaction, in order
+
+  // Notes `row` as the row number of the next transaction.
+  void add(std::size_t row);
+  // The row number of the transaction at `index` (std::out_of_range past the last).
+  std::size_t row(std::size_t index) const;
+  std::size_t size() const { return count_; }
 
   // "CSV-Datei mitglieder.tsv, Zeile 3" for the transaction at `index`.
-  std::string of_record(std::size_t index) const { return table.describe_row(rows.at(index)); }
+  std::string of_record(std::size_t index) const { return table.describe_row(row(index)); }
   // "CSV-Datei mitglieder.tsv, Zeile 3, Spalte IBAN" for a value of that transaction.
   std::string of_value(std::size_t index, Column column) const {
-    return table.describe_cell(rows.at(index), column_name(column));
+    return table.describe_cell(row(index), column_name(column));
   }
+
+ private:
+  // From the transaction at `first_index` on, the rows count up from `first_row` one by one:
+  // a list without gaps costs one run, not a number per member.
+  struct Run {
+    std::size_t first_index;
+    std::size_t first_row;
+  };
+  std::vector<Run> runs_;
+  std::size_t count_ = 0;
 };
 
 // The records of a list in order with their places, count and exact sum.

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
 #include "testing/failure_of.h"
+#include "testing/record_rows.h"
 #include "testing/scratch_directory.h"
 
 namespace lastschrift {
@@ -38,7 +41,7 @@ std::string failure_of_list(const std::string& text) {
 std::vector<std::string> remittance_texts(const DebtorList& list) {
   std::vector<std::string> texts;
   for (const Transaction& transaction : list.transactions) {
-    texts.emplace_back(transaction.remittance_text);
+    texts.emplace_back(transaction.remittance_text());
   }
   return texts;
 }
@@ -51,23 +54,23 @@ TEST(TransactionsTest, ReadsEveryColumnOfEachRecord) {
   ASSERT_EQ(list.count, 2u);
   ASSERT_EQ(list.transactions.size(), 2u);
   const Transaction& first = list.transactions[0];
-  EXPECT_EQ(first.iban, GOOD_IBAN);
-  EXPECT_EQ(first.bic, "COBADEFFXXX");
-  EXPECT_EQ(first.amount, Amount::from_cents(1235));
-  EXPECT_EQ(first.name, "Muster,Max");
-  EXPECT_EQ(first.mandate_reference, "M-1");
-  EXPECT_EQ(first.signature_date, "2023-02-01");
-  EXPECT_EQ(first.end_to_end_reference, "E-1");
-  EXPECT_EQ(first.remittance_text, "Beitrag");
+  EXPECT_EQ(first.iban(), GOOD_IBAN);
+  EXPECT_EQ(first.bic(), "COBADEFFXXX");
+  EXPECT_EQ(first.amount(), Amount::from_cents(1235));
+  EXPECT_EQ(first.name(), "Muster,Max");
+  EXPECT_EQ(first.mandate_reference(), "M-1");
+  EXPECT_EQ(first.signature_date(), "2023-02-01");
+  EXPECT_EQ(first.end_to_end_reference(), "E-1");
+  EXPECT_EQ(first.remittance_text(), "Beitrag");
   const Transaction& second = list.transactions[1];
-  EXPECT_EQ(second.iban, "DE02120300000000202051");  // its electronic form
-  EXPECT_EQ(second.bic, "BYLADEM1001");
-  EXPECT_EQ(second.amount, Amount::from_cents(-200));
-  EXPECT_EQ(second.name, "Ärger, Ömer");
-  EXPECT_EQ(second.mandate_reference, "M 2");
-  EXPECT_EQ(second.signature_date, "2024-03-09");
-  EXPECT_EQ(second.end_to_end_reference, "");
-  EXPECT_EQ(second.remittance_text, " x ");
+  EXPECT_EQ(second.iban(), "DE02120300000000202051");  // its electronic form
+  EXPECT_EQ(second.bic(), "BYLADEM1001");
+  EXPECT_EQ(second.amount(), Amount::from_cents(-200));
+  EXPECT_EQ(second.name(), "Ärger, Ömer");
+  EXPECT_EQ(second.mandate_reference(), "M 2");
+  EXPECT_EQ(second.signature_date(), "2024-03-09");
+  EXPECT_EQ(second.end_to_end_reference(), "");
+  EXPECT_EQ(second.remittance_text(), " x ");
   EXPECT_EQ(list.total, Amount::from_cents(1035));
 }
 
@@ -115,9 +118,9 @@ TEST(TransactionsTest, PadsShortRecordsWithEmptyTexts) {
   DebtorList list = parse_transactions(
       HEADER + "\n" + GOOD_IBAN + "\tCOBADEFFXXX\t5\tMuster,Max\tM-1\t01.02.2023", "liste.csv");
   ASSERT_EQ(list.count, 1u);
-  EXPECT_EQ(list.transactions[0].mandate_reference, "M-1");
-  EXPECT_EQ(list.transactions[0].end_to_end_reference, "");
-  EXPECT_EQ(list.transactions[0].remittance_text, "");
+  EXPECT_EQ(list.transactions[0].mandate_reference(), "M-1");
+  EXPECT_EQ(list.transactions[0].end_to_end_reference(), "");
+  EXPECT_EQ(list.transactions[0].remittance_text(), "");
 }
 
 TEST(TransactionsTest, TakesColumnsByNameInAnyOrderAndTheLastOfDuplicates) {
@@ -130,14 +133,14 @@ TEST(TransactionsTest, TakesColumnsByNameInAnyOrderAndTheLastOfDuplicates) {
       "liste.csv");
   ASSERT_EQ(list.count, 1u);
   const Transaction& transaction = list.transactions[0];
-  EXPECT_EQ(transaction.iban, GOOD_IBAN);
-  EXPECT_EQ(transaction.bic, "COBADEFFXXX");
-  EXPECT_EQ(transaction.amount, Amount::from_cents(200));
-  EXPECT_EQ(transaction.name, "Muster,Max");
-  EXPECT_EQ(transaction.mandate_reference, "M-9");
-  EXPECT_EQ(transaction.signature_date, "1999-12-31");
-  EXPECT_EQ(transaction.end_to_end_reference, "E-9");
-  EXPECT_EQ(transaction.remittance_text, "Zweck");
+  EXPECT_EQ(transaction.iban(), GOOD_IBAN);
+  EXPECT_EQ(transaction.bic(), "COBADEFFXXX");
+  EXPECT_EQ(transaction.amount(), Amount::from_cents(200));
+  EXPECT_EQ(transaction.name(), "Muster,Max");
+  EXPECT_EQ(transaction.mandate_reference(), "M-9");
+  EXPECT_EQ(transaction.signature_date(), "1999-12-31");
+  EXPECT_EQ(transaction.end_to_end_reference(), "E-9");
+  EXPECT_EQ(transaction.remittance_text(), "Zweck");
 }
 
 struct FailureCase {
@@ -314,11 +317,63 @@ TEST(TransactionsTest, RejectsAListThatIsNotUtf8Text) {
 TEST(TransactionsTest, FieldsStayValidWhenTheListMoves) {
   DebtorList list =
       parse_transactions(HEADER + "\n" + record(GOOD_IBAN, "1", "01.01.2020", "\"a\"\"b\""), "l");
-  const char* remittance_before = list.transactions[0].remittance_text.data();
+  const char* remittance_before = list.transactions[0].remittance_text().data();
   DebtorList moved = std::move(list);
   ASSERT_EQ(moved.count, 1u);
-  EXPECT_EQ(moved.transactions[0].remittance_text, "a\"b");
-  EXPECT_EQ(moved.transactions[0].remittance_text.data(), remittance_before);
+  EXPECT_EQ(moved.transactions[0].remittance_text(), "a\"b");
+  EXPECT_EQ(moved.transactions[0].remittance_text().data(), remittance_before);
+}
+
+// Every text comes back from the record's one copy, empty ones and a byte 0 included, in
+// every column and through values(); a record may be kept anew beside the old one.
+TEST(TransactionsTest, KeepsARecordsTextsTogetherAndGivesEachBack) {
+  const std::string zero("x\0y", 3);
+  TransactionValues values;
+  values.iban = "DE89370400440532013000";
+  values.bic = "";
+  values.amount = Amount::from_cents(-1);
+  values.name = "Müller, Jürgen";
+  values.mandate_reference = zero;
+  values.signature_date = "2024-02-29";
+  values.end_to_end_reference = "";
+  values.remittance_text = "Beitrag";
+  TextStore texts;
+  const Transaction record(values, texts);
+  const std::pair<Column, std::string_view> expected[] = {
+      {Column::iban, values.iban},        {Column::bic, ""},
+      {Column::amount, "-0.01"},          {Column::name, values.name},
+      {Column::mandate_reference, zero},  {Column::signature_date, "2024-02-29"},
+      {Column::end_to_end_reference, ""}, {Column::remittance_text, "Beitrag"},
+  };
+  std::string scratch;
+  for (const auto& [column, text] : expected) {
+    EXPECT_EQ(text_of(record, column, scratch), text) << column_name(column);
+  }
+  EXPECT_NE(record.name().data(), values.name.data()) << "the record holds its own copy";
+  EXPECT_THROW(static_cast<void>(record.text(Column::amount)), std::invalid_argument);
+
+  TransactionValues changed = record.values();
+  changed.name = "Mueller, Juergen";
+  const Transaction rewritten(changed, texts);
+  EXPECT_EQ(rewritten.name(), "Mueller, Juergen");
+  EXPECT_EQ(rewritten.mandate_reference(), zero);
+  EXPECT_EQ(rewritten.remittance_text(), "Beitrag");
+  EXPECT_EQ(rewritten.amount(), Amount::from_cents(-1));
+  EXPECT_EQ(record.name(), "Müller, Jürgen");
+
+  values.signature_date = "2024-2-29";
+  EXPECT_THROW(Transaction(values, texts), std::length_error);
+}
+
+// Rows that follow one another cost nothing each; a gap starts a new run.
+TEST(TransactionsTest, FindsTheRowOfEveryTransactionAcrossGaps) {
+  const std::vector<std::size_t> rows = {2, 3, 4, 9, 10, 12, 7, 7, 1'000'000};
+  RecordPlaces places;
+  for (std::size_t row : rows) places.add(row);
+  EXPECT_EQ(places.size(), rows.size());
+  EXPECT_EQ(rows_of(places), rows);
+  EXPECT_THROW(static_cast<void>(places.row(rows.size())), std::out_of_range);
+  EXPECT_THROW(static_cast<void>(RecordPlaces{}.row(0)), std::out_of_range);
 }
 
 TEST(TransactionsTest, KnowsTheRecordNumberOfEachTransaction) {
@@ -326,7 +381,7 @@ TEST(TransactionsTest, KnowsTheRecordNumberOfEachTransaction) {
                                            record(GOOD_IBAN, "1", "01.01.2020", "\"a\nb\"") +
                                            "\r\n\r\n" + record(),
                                        "mitglieder.tsv");
-  EXPECT_EQ(list.places.rows, (std::vector<std::size_t>{2, 3, 4}));
+  EXPECT_EQ(rows_of(list.places), (std::vector<std::size_t>{2, 3, 4}));
   EXPECT_EQ(list.places.of_record(2), "CSV-Datei mitglieder.tsv, Zeile 4");
   EXPECT_EQ(list.places.of_value(0, Column::name),
             "CSV-Datei mitglieder.tsv, Zeile 2, Spalte Name,Vorname");
@@ -339,7 +394,7 @@ TEST_F(ReadTransactionsTest, ReadsTheConfiguredFile) {
   std::ofstream(path, std::ios::binary) << HEADER + "\r\n" + record(GOOD_IBAN, "7") + "\r\n";
   DebtorList list = read_transactions(path);
   ASSERT_EQ(list.count, 1u);
-  EXPECT_EQ(list.transactions[0].remittance_text, "Beitrag");
+  EXPECT_EQ(list.transactions[0].remittance_text(), "Beitrag");
   EXPECT_EQ(list.total, Amount::from_cents(700));
 }
 

@@ -1,6 +1,7 @@
 // The German banks' rules on the records, and their characters in the document's texts.
 #include "document/bank_texts.h"
 
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -26,19 +27,13 @@ using RecordCheck = std::optional<FieldProblem> (*)(const Transaction&);
 // The texts written in the banks' characters.
 constexpr Column REWRITTEN_COLUMNS[] = {Column::name, Column::remittance_text};
 
-// The columns these rules look at are held as texts: the scratch is never written.
-std::string_view held_text(const Transaction& transaction, Column column) {
-  std::string unused;
-  return text_of(transaction, column, unused);
-}
-
 std::size_t limit_of(Column column) {
   return column == Column::name ? BANK_NAME_MAX_CHARACTERS : BANK_REMITTANCE_MAX_CHARACTERS;
 }
 
 std::optional<FieldProblem> length_failure(const Transaction& transaction) {
   for (Column column : REWRITTEN_COLUMNS) {
-    const std::string_view text = held_text(transaction, column);
+    const std::string_view text = transaction.text(column);
     const std::optional<BankText> written = to_bank_characters(text);
     const std::size_t characters = count_characters(written ? written->text : text);
     if (auto problem = length_problem(characters, limit_of(column))) {
@@ -50,7 +45,7 @@ std::optional<FieldProblem> length_failure(const Transaction& transaction) {
 
 std::optional<FieldProblem> reference_failure(const Transaction& transaction) {
   for (Column column : {Column::mandate_reference, Column::end_to_end_reference}) {
-    if (auto problem = reference_problem(held_text(transaction, column))) {
+    if (auto problem = reference_problem(transaction.text(column))) {
       return FieldProblem{column, std::move(*problem)};
     }
   }
@@ -58,7 +53,7 @@ std::optional<FieldProblem> reference_failure(const Transaction& transaction) {
 }
 
 std::optional<FieldProblem> amount_failure(const Transaction& transaction) {
-  if (auto problem = bank_amount_problem(transaction.amount)) {
+  if (auto problem = bank_amount_problem(transaction.amount())) {
     return FieldProblem{Column::amount, std::move(*problem)};
   }
   return std::nullopt;
@@ -85,7 +80,7 @@ std::string refused_character_reason(char32_t character) {
 
 std::optional<FieldProblem> character_failure(const Transaction& transaction) {
   for (Column column : REWRITTEN_COLUMNS) {
-    const std::optional<BankText> written = to_bank_characters(held_text(transaction, column));
+    const std::optional<BankText> written = to_bank_characters(transaction.text(column));
     if (written && written->refused) {
       return FieldProblem{column, refused_character_reason(*written->refused)};
     }
@@ -105,7 +100,7 @@ void refuse_failing_records(const DebtorList& list, RecordCheck check) {
     std::optional<FieldProblem> problem = check(list.transactions[index]);
     if (!problem) continue;
     if (first) {
-      further.push_back(list.places.rows[index]);
+      further.push_back(list.places.row(index));
     } else {
       first = list.places.of_value(index, problem->column) + ": " + problem->reason;
     }
@@ -180,13 +175,19 @@ CharacterReplacements apply_bank_rules(SepaConfig& config, DebtorList& list) {
   }
   for (std::size_t index = 0; index < list.transactions.size(); ++index) {
     Transaction& transaction = list.transactions[index];
-    for (Column column : REWRITTEN_COLUMNS) {
-      std::optional<BankText> written = to_bank_characters(held_text(transaction, column));
-      if (!written) continue;
-      log.add(short_place(list.places.rows[index], column), written->replacements);
-      const std::string_view kept = list.texts.keep(written->text);
-      (column == Column::name ? transaction.name : transaction.remittance_text) = kept;
+    TransactionValues values = transaction.values();
+    std::optional<BankText> written[std::size(REWRITTEN_COLUMNS)];
+    bool rewritten = false;
+    for (std::size_t which = 0; which < std::size(REWRITTEN_COLUMNS); ++which) {
+      const Column column = REWRITTEN_COLUMNS[which];
+      written[which] = to_bank_characters(transaction.text(column));
+      if (!written[which]) continue;
+      log.add(short_place(list.places.row(index), column), written[which]->replacements);
+      (column == Column::name ? values.name : values.remittance_text) = written[which]->text;
+      rewritten = true;
     }
+    // A record's texts stay together: a rewritten record is kept anew as a whole.
+    if (rewritten) transaction = Transaction(values, list.texts);
   }
   return std::move(log).finish();
 }

@@ -53,8 +53,8 @@ TEST(ApplyBankRules, IsoChangesNoText) {
   EXPECT_EQ(replaced.count, 0u);
   EXPECT_EQ(replaced.places, "");
   EXPECT_EQ(config.CREDITOR_NAME, "Verein Zoë");
-  EXPECT_EQ(list.transactions[0].name, "Öztürk, Ayşe");
-  EXPECT_EQ(list.transactions[0].remittance_text, "„5 €“");
+  EXPECT_EQ(list.transactions[0].name(), "Öztürk, Ayşe");
+  EXPECT_EQ(list.transactions[0].remittance_text(), "„5 €“");
 }
 
 TEST(ApplyBankRules, GbicWritesNamesAndTextsInTheBanksCharacters) {
@@ -67,10 +67,10 @@ TEST(ApplyBankRules, GbicWritesNamesAndTextsInTheBanksCharacters) {
   });
   const CharacterReplacements replaced = apply_bank_rules(config, list);
   EXPECT_EQ(config.CREDITOR_NAME, "Sportfreunde Zoe");
-  EXPECT_EQ(list.transactions[0].name, "Müller, Jürgen");
-  EXPECT_EQ(list.transactions[1].name, "Öztürk, Ayse");
-  EXPECT_EQ(list.transactions[1].remittance_text, "Beitrag - 5 EUR");
-  EXPECT_EQ(list.transactions[2].name, "Weiß, Björn");
+  EXPECT_EQ(list.transactions[0].name(), "Müller, Jürgen");
+  EXPECT_EQ(list.transactions[1].name(), "Öztürk, Ayse");
+  EXPECT_EQ(list.transactions[1].remittance_text(), "Beitrag - 5 EUR");
+  EXPECT_EQ(list.transactions[2].name(), "Weiß, Björn");
   EXPECT_EQ(replaced.count, 4u);
   EXPECT_EQ(replaced.places,
             "config.ini, Schlüssel CREDITOR_NAME: „ë“ → „e“; Zeile 3, Spalte Name,Vorname: "

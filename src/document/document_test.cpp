@@ -60,7 +60,7 @@ TEST(DocumentStructure, RejectsCharactersThatXmlDoesNotAllowNamingTheField) {
        "nicht erlaubt"},
   };
   for (const Case& c : cases) {
-    std::vector<Transaction> transactions = example_transactions();
+    std::vector<TransactionValues> transactions = example_transactions();
     transactions[1].remittance_text = c.control;
     try {
       static_cast<void>(build_document(example_config(), list_of(transactions)));
@@ -117,7 +117,7 @@ const xmlNode* first_named(const xmlNode* node, std::string_view name) {
 }
 
 TEST(DocumentStructure, KeepsTabLineBreaksAndOtherUnicodeAsTheyAre) {
-  std::vector<Transaction> transactions = example_transactions();
+  std::vector<TransactionValues> transactions = example_transactions();
   const std::string text = "a\tb\r\nc \xEF\xBF\xBD \xF0\x9F\x98\x80";
   transactions[0].remittance_text = text;
   const TestDocument document = parsed(written(example_config(), list_of(transactions)));
@@ -144,7 +144,7 @@ TEST(DocumentSchemaCheck, ReportsEveryProblemWithTheElementAndLineItWasWrittenAt
   ASSERT_TRUE(schema);
   SepaConfig config = example_config();
   config.PMT_INF_ID = std::string(36, 'P');
-  std::vector<Transaction> transactions = example_transactions();
+  std::vector<TransactionValues> transactions = example_transactions();
   transactions[1].iban = "DE02 1203";
   const DebtorList list = list_of(transactions);
   const PainDocument document = build_document(config, list);
@@ -214,7 +214,7 @@ TEST(DocumentSchemaCheck, KeepsTheFirstFailingRecordAndTheLaterOnesFailingInTheS
   };
   const std::string too_long(141, 'x');
   for (const auto& c : cases) {
-    std::vector<Transaction> transactions(6, example_transactions().front());
+    std::vector<TransactionValues> transactions(6, example_transactions().front());
     for (const auto& [record, column] : c.bad) {
       (column == Column::remittance_text ? transactions[record].remittance_text
                                          : transactions[record].end_to_end_reference) = too_long;
@@ -239,7 +239,7 @@ TEST(DocumentSchemaCheck, KeepsTheFirstFailingRecordAndTheLaterOnesFailingInTheS
 TEST(DocumentSchemaCheck, FindsTheExampleValidAndTheRootWrongForAnotherVersion) {
   const TestSchema schema = shipped_schema();
   ASSERT_TRUE(schema);
-  std::vector<Transaction> transactions = example_transactions();
+  std::vector<TransactionValues> transactions = example_transactions();
   transactions[1] = transactions[0];
   const DebtorList list = list_of(transactions);
   SepaConfig config = example_config();

@@ -77,7 +77,7 @@ void validate_document(const SepaConfig& config, const RecordPlaces& places,
   const std::optional<SchemaProblem>& shown = shown_problem(findings);
   if (!shown) error("Schemaprüfung nicht möglich: interner Fehler von libxml2");
   std::vector<std::size_t> rows;
-  for (const std::size_t record : findings.further_records) rows.push_back(places.rows.at(record));
+  for (const std::size_t record : findings.further_records) rows.push_back(places.row(record));
   error("Schemaprüfung fehlgeschlagen: " +
         describe_location(config, places, *shown, further_rows(rows)) + shown->message);
 }

@@ -24,7 +24,7 @@ std::string describe_origin(const RecordPlaces& places, const ValueOrigin& origi
     case OriginKind::config_key:
       return "config.ini, Schlüssel " + std::string(origin.name);
     case OriginKind::list_column:
-      return places.table.describe_cell(places.rows.at(record_index.value()), origin.name);
+      return places.table.describe_cell(places.row(record_index.value()), origin.name);
     case OriginKind::count:
       return "Anzahl der Buchungen in " + list;
     case OriginKind::total:

@@ -121,14 +121,14 @@ std::string setting(const SepaConfig& config, std::string_view key) {
 // What a record holds in the column `name`, as the document must show it.
 std::string field(const Transaction& transaction, std::string_view name) {
   const std::pair<std::string_view, std::string> fields[] = {
-      {"IBAN", std::string(transaction.iban)},
-      {"BIC", std::string(transaction.bic)},
-      {"Beitrag", format_amount(transaction.amount)},
-      {"Name,Vorname", std::string(transaction.name)},
-      {"Mandatsreferenz", std::string(transaction.mandate_reference)},
-      {"Datum_Mandatsunterschrift", transaction.signature_date},
-      {"EndToEnd_Referenz", std::string(transaction.end_to_end_reference)},
-      {"Verwendungszweck", std::string(transaction.remittance_text)},
+      {"IBAN", std::string(transaction.iban())},
+      {"BIC", std::string(transaction.bic())},
+      {"Beitrag", format_amount(transaction.amount())},
+      {"Name,Vorname", std::string(transaction.name())},
+      {"Mandatsreferenz", std::string(transaction.mandate_reference())},
+      {"Datum_Mandatsunterschrift", std::string(transaction.signature_date())},
+      {"EndToEnd_Referenz", std::string(transaction.end_to_end_reference())},
+      {"Verwendungszweck", std::string(transaction.remittance_text())},
   };
   for (const auto& [column, value] : fields) {
     if (column == name) return value;
@@ -192,8 +192,10 @@ TEST(ValueOrigin, EveryValueIsWhatItsNamedSourceHolds) {
 
 TEST(ValueOrigin, NamesEachKindOfSourceInWords) {
   DebtorList list = example_list();
+  list.places = RecordPlaces{};
   list.places.table = TableName{"mitglieder.xlsx", "Mitglieder"};
-  list.places.rows = {7, 9};
+  list.places.add(7);
+  list.places.add(9);
   const struct {
     ValueOrigin origin;
     std::optional<std::size_t> record_index;

@@ -1,7 +1,6 @@
 // For tests: a small configuration and two transactions that make a complete document.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "config/sepa_config.h"
@@ -30,8 +29,8 @@ inline SepaConfig example_config() {
 
 // Two records: one with markup and a line break in its remittance text, one with empty
 // references and a negative amount.
-inline std::vector<Transaction> example_transactions() {
-  Transaction first;
+inline std::vector<TransactionValues> example_transactions() {
+  TransactionValues first;
   first.iban = "DE02120300000000202051";
   first.bic = "BYLADEM1001";
   first.amount = Amount::from_cents(1250);
@@ -40,7 +39,7 @@ inline std::vector<Transaction> example_transactions() {
   first.signature_date = "2020-03-01";
   first.end_to_end_reference = "E2E-001";
   first.remittance_text = "Beitrag <2026> & Spende\nzweite Zeile";
-  Transaction second = first;
+  TransactionValues second = first;
   second.amount = Amount::from_cents(-5);
   second.name = "Öztürk, Ayşe";
   second.end_to_end_reference = "";
@@ -48,15 +47,15 @@ inline std::vector<Transaction> example_transactions() {
   return {first, second};
 }
 
-// A list of `transactions` read from mitglieder.tsv, as records 2, 3, … of the file.
-inline DebtorList list_of(std::vector<Transaction> transactions) {
+// A list of records with `values`, read from mitglieder.tsv, as records 2, 3, … of the file.
+inline DebtorList list_of(const std::vector<TransactionValues>& values) {
   DebtorList list;
   list.places.table = TableName{"mitglieder.tsv", ""};
-  for (const Transaction& transaction : transactions) {
-    list.total += transaction.amount;
-    list.places.rows.push_back(list.places.rows.size() + 2);
+  for (const TransactionValues& record : values) {
+    list.transactions.emplace_back(record, list.texts);
+    list.total += record.amount;
+    list.places.add(list.places.size() + 2);
   }
-  list.transactions = std::move(transactions);
   list.count = list.transactions.size();
   return list;
 }
