@@ -209,8 +209,10 @@ class RecordReader {
       default:
         break;
     }
+    // Longer than a record can hold, and so longer than the 2 GiB the document takes: told in
+    // the document's words, only earlier.
     if (value.text.size() > Transaction::MAX_TEXT_BYTES) {
-      refuse(column, "Wert ist länger als 4 GiB");
+      refuse(column, "Wert ist länger als 2 GiB");
     }
     return value.text;
   }
