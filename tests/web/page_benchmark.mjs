@@ -9,7 +9,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { chooseFiles, convert, findChromium, openPage, startBrowser } from './browser.mjs';
+import { chooseFiles, convert, findBrowser, openPage, startBrowser } from './browser.mjs';
 
 const [pageFile, consoleProgram, work, label] = process.argv.slice(2);
 const runs = Number(process.env.RUNS || 5);
@@ -25,12 +25,12 @@ function consoleSeconds() {
 
 async function pageSeconds(browser, config, list) {
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lastschrift-bench-'));
-  const { page, errors } = await openPage(browser, path.resolve(pageFile), downloads);
+  const { page, errors, close } = await openPage(browser, path.resolve(pageFile), downloads);
   await chooseFiles(page, { 'config-file': [config], 'list-file': [list] });
   const started = process.hrtime.bigint();
   const result = await convert(page);
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
-  await page.close();
+  await close();
   fs.rmSync(downloads, { recursive: true, force: true });
   if (result.status !== 0 || errors.length) throw new Error('page: ' + result.lines + errors.join('; '));
   return { seconds, lines: result.lines };
@@ -40,20 +40,20 @@ async function pageSeconds(browser, config, list) {
 async function openingSeconds(browser) {
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lastschrift-bench-'));
   const started = process.hrtime.bigint();
-  const { page, errors } = await openPage(browser, path.resolve(pageFile), downloads);
+  const { errors, close } = await openPage(browser, path.resolve(pageFile), downloads);
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
-  await page.close();
+  await close();
   fs.rmSync(downloads, { recursive: true, force: true });
   if (errors.length) throw new Error('page: ' + errors.join('; '));
   return seconds;
 }
 
 async function main() {
-  const chromium = findChromium();
+  const chromium = findBrowser('chromium');
   if (!chromium) throw new Error('no chromium on PATH');
   const config = path.join(work, 'config.ini');
   const listName = /^CSV_FILE\s*=\s*(.*)$/m.exec(fs.readFileSync(config, 'utf8'))[1].trim();
-  const { browser, close } = await startBrowser(chromium);
+  const { browser, close } = await startBrowser('chromium', chromium);
   const pageTimes = [];
   const consoleTimes = [];
   const openings = [];

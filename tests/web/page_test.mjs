@@ -2,7 +2,10 @@
 // files given to both, the page's lines and saved document must be the console's, byte for
 // byte. Also: no request beyond the page itself, no JavaScript error, and screenshots.
 //
-//   node tests/web/page_test.mjs PAGE CONSOLE_PROGRAM ARTEFACTS_DIR
+//   node tests/web/page_test.mjs BROWSER PAGE CONSOLE_PROGRAM ARTEFACTS_DIR
+//
+// BROWSER: chromium or firefox (browser.mjs, through puppeteer-core), or webkit (webkit.mjs,
+// WebKitGTK through its WebDriver).
 //
 // The cases: the shipped example as .xlsx, .ods and .tsv; one failing input per kind of
 // failure; a bank's schema chosen in the page; and every end-to-end case of tests/e2e whose
@@ -12,11 +15,18 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chooseFiles, convert, findChromium, openPage, saveDocument, startBrowser } from './browser.mjs';
+import * as puppeteerDriver from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const [pageFile, consoleProgram, artefacts] = process.argv.slice(2).map((p) => path.resolve(p));
+const browserKind = process.argv[2];
+const [pageFile, consoleProgram, artefacts] = process.argv.slice(3).map((p) => path.resolve(p));
 const SKIP = 77;  // ctest's SKIP_RETURN_CODE for this test
+const skipNotes = {
+  chromium: 'apt-get install chromium (or LASTSCHRIFT_CHROMIUM names it)',
+  firefox: 'apt-get install firefox-esr (or LASTSCHRIFT_FIREFOX names it)',
+  webkit: 'apt-get install webkit2gtk-driver (WebKitWebDriver, with WebKitGTK\'s MiniBrowser)',
+};
+let driver;  // browser.mjs or webkit.mjs, by the browser
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'lastschrift-page-'));
 const shippedSchemas = path.join(root, 'xsd');
@@ -186,25 +196,34 @@ function consoleDocument(work, testCase) {
 const requestLog = [];
 const jsErrors = [];
 
+// Ends a visit of the page and keeps what it asked for and what went wrong in it (some
+// drivers know that only at the end).
+async function endVisit(label, visit) {
+  await visit.close();
+  requestLog.push(...visit.requests.map((url) => [label, url]));
+  jsErrors.push(...visit.errors.map((error) => label + ': ' + error));
+}
+
 async function pageRun(browser, testCase) {
   const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
-  const { page, requests, errors } = await openPage(browser, pageFile, downloads);
+  const visit = await driver.openPage(browser, pageFile, downloads);
+  const { page } = visit;
   try {
-    await chooseFiles(page, {
+    await driver.chooseFiles(page, {
       'config-file': testCase.config ? [testCase.config] : [],
       'list-file': testCase.list ? [testCase.list] : [],
       'schema-file': testCase.schemas,
     });
-    const result = await convert(page);
+    const result = await driver.convert(page);
     if (result.saveOffered) {
       const name = await page.evaluate(() => document.getElementById('save').textContent.replace(/^„(.*)“ speichern$/, '$1'));
-      result.document = { name, bytes: await saveDocument(page, downloads, name) };
+      result.document = { name, bytes: await driver.saveDocument(page, downloads, name) };
     }
-    result.page = page;
+    result.visit = visit;
     return result;
-  } finally {
-    requestLog.push(...requests.map((url) => [testCase.name, url]));
-    jsErrors.push(...errors.map((error) => testCase.name + ': ' + error));
+  } catch (error) {
+    await endVisit(testCase.name, visit);
+    throw error;
   }
 }
 
@@ -229,10 +248,12 @@ async function formChecks(browser) {
   const example = path.join(root, 'examples/config.ini');
   const list = path.join(root, 'examples/mitglieder.xlsx');
   const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
-  const { page, requests, errors } = await openPage(browser, pageFile, downloads);
+  const first = await driver.openPage(browser, pageFile, downloads);
+  const { page } = first;
   const values = {};
+  let second = null;
   try {
-    await chooseFiles(page, { 'config-file': [example] });
+    await driver.chooseFiles(page, { 'config-file': [example] });
     for (const line of fs.readFileSync(example, 'utf8').split('\n')) {
       const entry = /^([A-Z_]+) = (.*)$/.exec(line);
       if (entry) values[entry[1]] = entry[2];
@@ -240,54 +261,43 @@ async function formChecks(browser) {
     const shown = await page.evaluate((keys) => keys.map((key) => document.getElementById('key-' + key).value), Object.keys(values));
     if (shown.join('\n') !== Object.values(values).join('\n')) problems.push('the form shows ' + JSON.stringify(shown));
     await page.click('#config-form-box summary');
-    await page.click('#save-config');
-    const saved = await waitForFile(path.join(downloads, 'config.ini'));
+    const saved = await driver.saveFile(page, '#save-config', downloads, 'config.ini');
     const fromFile = consoleRun({ name: 'form', config: example, list, schemas: [] });
     const savedPath = path.join(scratch, 'saved-config.ini');
     fs.writeFileSync(savedPath, saved);
     const fromSaved = consoleRun({ name: 'form', config: savedPath, list, schemas: [] });
     if (fromSaved.stdout !== fromFile.stdout) problems.push('the saved config.ini converts otherwise: ' + fromSaved.stdout);
-    await page.close();
+    await endVisit('Formular', first);
 
     // A fresh page, the form typed in, the list chosen: the console's lines and document
     // from the saved config.ini.
-    const second = await openPage(browser, pageFile, downloads);
-    requests.push(...second.requests);
-    errors.push(...second.errors);
+    second = await driver.openPage(browser, pageFile, downloads);
     await second.page.click('#config-form-box summary');
-    await chooseFiles(second.page, { 'list-file': [list] });
+    await driver.chooseFiles(second.page, { 'list-file': [list] });
     for (const [key, value] of Object.entries(values)) {
       if (key === 'CSV_FILE') continue;  // the page enters the chosen list's name itself
       await second.page.type('#key-' + key, value);
     }
-    const typed = await convert(second.page);
+    const typed = await driver.convert(second.page);
     if (typed.saveOffered) {
-      typed.document = { name: 'lastschrift.xml', bytes: await saveDocument(second.page, downloads, 'lastschrift.xml') };
+      typed.document = { name: 'lastschrift.xml', bytes: await driver.saveDocument(second.page, downloads, 'lastschrift.xml') };
     }
     problems.push(...compare({ list }, typed, fromSaved).map((problem) => 'typed form: ' + problem));
     await second.page.screenshot({ path: path.join(artefacts, 'formular-1280x800.png') });
-    await second.page.close();
   } finally {
-    requestLog.push(...requests.map((url) => ['Formular', url]));
-    jsErrors.push(...errors.map((error) => 'Formular: ' + error));
+    if (second) await endVisit('Formular', second);
   }
   return problems;
-}
-
-async function waitForFile(file) {
-  for (let waited = 0; waited < 30000; waited += 50) {
-    if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) return fs.readFileSync(file);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error('no ' + file);
 }
 
 // --- the run --------------------------------------------------------------------------
 
 async function main() {
-  const chromium = findChromium();
-  if (!chromium) {
-    console.log('SKIP: no chromium on PATH (or LASTSCHRIFT_CHROMIUM): apt-get install chromium');
+  if (!['chromium', 'firefox', 'webkit'].includes(browserKind)) throw new Error('no such browser: ' + browserKind);
+  driver = browserKind === 'webkit' ? await import('./webkit.mjs') : puppeteerDriver;
+  const executable = driver.findBrowser(browserKind);
+  if (!executable) {
+    console.log(`SKIP: no ${browserKind} here: ${skipNotes[browserKind]}`);
     process.exit(SKIP);
   }
   fs.mkdirSync(artefacts, { recursive: true });
@@ -303,7 +313,7 @@ async function main() {
     else cases.push(found);
   }
 
-  const { browser, close } = await startBrowser(chromium);
+  const { browser, close } = await driver.startBrowser(browserKind, executable);
   const table = [];
   let failed = 0;
   try {
@@ -312,12 +322,16 @@ async function main() {
       const page = await pageRun(browser, testCase);
       const problems = compare(testCase, page, consoleResult);
       if (testCase.name === 'Beispiel .xlsx') {
+        // Named by the size the page really had: a browser window may be kept wider (WebKit's
+        // MiniBrowser keeps room for its toolbar).
         for (const [width, height] of [[1280, 800], [390, 844]]) {
-          await page.page.setViewport({ width, height });
-          await page.page.screenshot({ path: path.join(artefacts, `seite-${width}x${height}.png`) });
+          await page.visit.page.setViewport({ width, height });
+          const size = await page.visit.page.evaluate(() => `${window.innerWidth}x${window.innerHeight}`);
+          if (size !== `${width}x${height}`) console.log(`note: the page is ${size} wide and high, not ${width}x${height}`);
+          await page.visit.page.screenshot({ path: path.join(artefacts, `seite-${size}.png`) });
         }
       }
-      await page.page.close();
+      await endVisit(testCase.name, page.visit);
       table.push({ name: testCase.name, page: page.lines, console: consoleResult.stdout.replace(/\n$/, ''),
         document: page.document ? `${page.document.name}, ${page.document.bytes.length} Bytes` : '', problems });
       if (problems.length) failed++;
@@ -334,14 +348,17 @@ async function main() {
     await close();
   }
 
-  // Every request the page made: only the page itself may be among them.
-  const foreign = requestLog.filter(([, url]) => url !== 'file://' + pageFile);
-  fs.writeFileSync(path.join(artefacts, 'requests.txt'),
-    requestLog.map(([name, url]) => `${name}\t${url}`).join('\n') + '\n');
+  // Every request the page made: only the page itself may be among them, besides what the
+  // browser fetches for itself from its own files (marked so in the log).
+  const own = driver.browserOwnRequests(browserKind, executable);
+  const foreign = requestLog.filter(([, url]) => url !== 'file://' + pageFile && !own.has(url));
+  fs.writeFileSync(path.join(artefacts, 'requests.txt'), requestLog.map(([name, url]) =>
+    `${name}\t${url}${own.has(url) ? `\t(${browserKind}'s own, from its built-in style sheet)` : ''}`).join('\n') + '\n');
   fs.writeFileSync(path.join(artefacts, 'cases.json'), JSON.stringify(table, null, 1));
   for (const [name, reason] of skipped) console.log(`skipped ${name}: ${reason}`);
   console.log(`${cases.length} cases, ${failed} failed, ${skipped.length} end-to-end cases skipped; ` +
-    `${requestLog.length} requests, ${foreign.length} beyond the page`);
+    `${requestLog.length} requests, ${foreign.length} beyond the page` +
+    (own.size ? ` and ${browserKind}'s own ${requestLog.filter(([, url]) => own.has(url)).length}` : ''));
   for (const [name, url] of foreign) console.log(`FAIL request from ${name}: ${url}`);
   for (const error of jsErrors) console.log(`FAIL JavaScript error in ${error}`);
   fs.rmSync(scratch, { recursive: true, force: true });
