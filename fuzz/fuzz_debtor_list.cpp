@@ -1,6 +1,7 @@
 // Fuzz target for the debtor list reader: any text is read or ends the run with Failure.
 // A list read holds consistent records, one place for each, and writing every lone LF as
-// CR LF changes neither the records nor the failure message of a text list.
+// CR LF changes neither the records nor the failure message of a text list; nor does
+// reading a text list in small pieces instead of whole change any row or failure.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "fuzz_check.h"
 #include "rules/codes.h"
 #include "rules/date.h"
+#include "tables/text_table.h"
 #include "tables/zip_archive.h"
 
 namespace {
@@ -19,6 +21,7 @@ namespace {
 using lastschrift::Amount;
 using lastschrift::DebtorList;
 using lastschrift::Failure;
+using lastschrift::Row;
 using lastschrift::Transaction;
 
 // The records as plain values, or the failure message.
@@ -62,6 +65,27 @@ Outcome read(std::string text) {
   return records;
 }
 
+// Each row of a text list read `piece_bytes` at a time, with its number, hints and cells,
+// then the failure message, if any.
+std::vector<std::string> rows_of(std::string_view text, std::size_t piece_bytes) {
+  std::vector<std::string> rows;
+  try {
+    lastschrift::read_text_table(
+        text, "mitglieder.tsv",
+        [&](const Row& row) {
+          std::string shown = std::to_string(row.number) + " " +
+                              std::to_string(row.records_expected) + " " +
+                              std::to_string(row.text_bytes_at_most);
+          for (const auto& cell : row.cells) shown += "\t" + std::string(cell.text);
+          rows.push_back(std::move(shown));
+        },
+        piece_bytes);
+  } catch (const Failure& failure) {
+    rows.emplace_back(failure.what());
+  }
+  return rows;
+}
+
 // LF not preceded by CR becomes CR LF; every line break stays one line break.
 std::string with_crlf(std::string_view text) {
   std::string result;
@@ -84,6 +108,9 @@ bool is_text_list(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const Outcome outcome = read(std::string(text));
+  if (is_text_list(text)) {
+    FUZZ_CHECK(rows_of(text, 1 + size % 16) == rows_of(text, text.size() + 1));
+  }
   if (is_text_list(text) && text.find('\n') != std::string_view::npos) {
     // The added CRs can make bytes that begin like a ZIP's end record end where its comment
     // length says, and so a ZIP: only text lists on both sides must read alike.

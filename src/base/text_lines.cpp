@@ -1,6 +1,7 @@
 // Counting the lines of a text, with LF, CR LF and CR each ending one.
 #include "base/text_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lastschrift {
@@ -23,15 +24,23 @@ std::size_t line_number_at(std::string_view text, std::size_t offset) {
   return 1 + breaks;
 }
 
-// Every LF counts; a CR counts unless an LF follows it.
 std::size_t count_line_breaks(std::string_view text) {
-  const char* end = text.data() + text.size();
-  std::size_t breaks = 0;
-  for (const char* at = text.data(); (at = find_byte(at, end, '\n')) != end; ++at) ++breaks;
-  for (const char* at = text.data(); (at = find_byte(at, end, '\r')) != end; ++at) {
-    if (at + 1 == end || at[1] != '\n') ++breaks;
+  LineBreakCount count;
+  count.add(text);
+  return count.line_breaks();
+}
+
+// Every LF counts; a CR counts unless an LF follows it.
+void LineBreakCount::add(std::string_view piece) {
+  if (piece.empty()) return;
+  lf_bytes_ += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+  if (ends_in_cr_ && piece.front() == '\n') ++cr_lf_pairs_;
+  const char* end = piece.data() + piece.size();
+  for (const char* at = piece.data(); (at = find_byte(at, end, '\r')) != end; ++at) {
+    ++cr_bytes_;
+    if (at + 1 != end && at[1] == '\n') ++cr_lf_pairs_;
   }
-  return breaks;
+  ends_in_cr_ = piece.back() == '\r';
 }
 
 }  // namespace lastschrift

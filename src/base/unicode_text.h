@@ -13,6 +13,36 @@ namespace lastschrift {
 // forms, surrogates and code points above U+10FFFF included), or npos when all is valid.
 std::size_t find_invalid_utf8(std::string_view text);
 
+// Finds the first invalid UTF-8 sequence of a text handed on in pieces, cut anywhere (also
+// inside a character), where find_invalid_utf8 finds it in the whole text.
+class Utf8Scan {
+ public:
+  // Scans the next bytes of the text.
+  void add(std::string_view piece);
+  // Ends the text: a character that its end cuts off is invalid.
+  void finish();
+
+  // The offset of the first byte of the first invalid sequence so far, or npos.
+  std::size_t invalid_offset() const { return invalid_; }
+  // The byte at invalid_offset() (0 while there is none).
+  unsigned char invalid_byte() const { return invalid_byte_; }
+  // True when a character from U+0080 on came before the first invalid sequence.
+  bool saw_non_ascii() const { return saw_non_ascii_; }
+
+ private:
+  const unsigned char* complete_held(const unsigned char* at, const unsigned char* end);
+  void found_invalid(std::size_t offset, unsigned char byte);
+
+  std::size_t scanned_ = 0;  // the bytes handed on so far
+  std::size_t invalid_ = std::string_view::npos;
+  unsigned char invalid_byte_ = 0;
+  bool saw_non_ascii_ = false;
+  // The beginning of a character that the end of the last piece cut off, and its offset.
+  unsigned char held_[4] = {};
+  std::size_t held_size_ = 0;
+  std::size_t held_offset_ = 0;
+};
+
 // What a file that is not UTF-8 text probably is instead.
 enum class EncodingGuess {
   unknown,       // bytes of some other kind
@@ -25,6 +55,8 @@ enum class EncodingGuess {
 struct EncodingProblem {
   std::size_t offset = 0;  // the first byte that is not UTF-8; 0 when the whole file is other
   EncodingGuess guess = EncodingGuess::unknown;
+  unsigned char byte = 0;  // the byte at `offset` (windows_1252 and unknown), which the
+                           // Windows-1252 guess names
 };
 
 // nullopt when `text` is UTF-8 text. A text that begins as UTF-16 does (the byte-order mark
@@ -36,9 +68,31 @@ struct EncodingProblem {
 // but tab, LF and CR.
 std::optional<EncodingProblem> find_encoding_problem(std::string_view text);
 
-// "kein gültiges UTF-8", followed by what `text` (the text `problem` was found in)
-// probably is, for example ": die Datei ist UTF-16".
-std::string describe_encoding_problem(std::string_view text, const EncodingProblem& problem);
+// Looks for the encoding problem of a text handed on in pieces, cut anywhere, and finds the
+// one that find_encoding_problem finds in the whole text.
+class EncodingCheck {
+ public:
+  // Checks the next bytes of the text.
+  void add(std::string_view piece);
+  // True once no later bytes can change the problem found (the text is UTF-16, or its
+  // invalid sequence has been found and the guess is made): the rest need not be read.
+  bool settled() const;
+  // Ends the text: its problem, or nullopt when it is UTF-8 text.
+  std::optional<EncodingProblem> finish();
+  // The offset of the text's first invalid sequence, once found; npos before.
+  std::size_t invalid_offset() const { return utf8_.invalid_offset(); }
+
+ private:
+  bool guess_may_be_windows_1252() const;
+
+  std::string start_;  // the text's first bytes, which hold its signature
+  Utf8Scan utf8_;
+  bool other_control_bytes_ = false;  // looked for only while they can change the guess
+};
+
+// "kein gültiges UTF-8", followed by what the text probably is, for example
+// ": die Datei ist UTF-16".
+std::string describe_encoding_problem(const EncodingProblem& problem);
 
 // The length in bytes of the Unicode White_Space character (U+0009-U+000D, U+0020, U+0085,
 // U+00A0, U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000) at `pos` of

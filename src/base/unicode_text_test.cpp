@@ -3,10 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace lastschrift {
 namespace {
+
+// `text` handed on `piece` bytes at a time, to `add` and then to `finish`.
+template <typename Check>
+void add_in_pieces(Check& check, std::string_view text, std::size_t piece) {
+  for (std::size_t at = 0; at < text.size(); at += piece) check.add(text.substr(at, piece));
+}
+
+std::size_t invalid_in_pieces(std::string_view text, std::size_t piece) {
+  Utf8Scan scan;
+  add_in_pieces(scan, text, piece);
+  scan.finish();
+  return scan.invalid_offset();
+}
+
+std::optional<EncodingProblem> problem_in_pieces(std::string_view text, std::size_t piece) {
+  EncodingCheck check;
+  add_in_pieces(check, text, piece);
+  return check.finish();
+}
 
 TEST(Utf8Test, FindsFirstInvalidSequence) {
   const std::string long_ascii(21, 'a');
@@ -49,6 +70,9 @@ TEST(Utf8Test, FindsFirstInvalidSequence) {
   };
   for (const auto& test : cases) {
     EXPECT_EQ(find_invalid_utf8(test.text), test.expected) << test.text;
+    for (std::size_t piece = 1; piece < test.text.size(); ++piece) {
+      EXPECT_EQ(invalid_in_pieces(test.text, piece), test.expected) << test.text << " " << piece;
+    }
   }
 }
 
@@ -107,9 +131,22 @@ TEST(EncodingProblemTest, GuessesWhatATextThatIsNotUtf8Is) {
     ASSERT_TRUE(problem) << test.text;
     EXPECT_EQ(problem->offset, test.offset) << test.text;
     EXPECT_EQ(problem->guess, test.guess) << test.text;
-    EXPECT_EQ(describe_encoding_problem(test.text, *problem),
+    EXPECT_EQ(describe_encoding_problem(*problem),
               "kein gültiges UTF-8" + test.description)
         << test.text;
+  }
+  // In pieces of every size, cut anywhere, the problem is the same.
+  for (const auto& test : cases) {
+    const std::optional<EncodingProblem> whole = find_encoding_problem(test.text);
+    for (std::size_t piece = 1; piece < test.text.size(); ++piece) {
+      const std::optional<EncodingProblem> pieces = problem_in_pieces(test.text, piece);
+      ASSERT_EQ(pieces.has_value(), whole.has_value()) << test.text << " " << piece;
+      if (!whole) continue;
+      EXPECT_EQ(pieces->offset, whole->offset) << test.text << " " << piece;
+      EXPECT_EQ(pieces->guess, whole->guess) << test.text << " " << piece;
+      EXPECT_EQ(describe_encoding_problem(*pieces), describe_encoding_problem(*whole))
+          << test.text << " " << piece;
+    }
   }
 }
 

@@ -278,7 +278,7 @@ void check_encoding(std::string_view text, std::string_view file_name) {
   if (const std::optional<EncodingProblem> problem = find_encoding_problem(text)) {
     error(std::string(file_name) + ", Zeile " +
           std::to_string(line_number_at(text, problem->offset)) + ": " +
-          describe_encoding_problem(text, *problem) + "; " + std::string(ADVICE));
+          describe_encoding_problem(*problem) + "; " + std::string(ADVICE));
   }
   if (text.starts_with("\xEF\xBB\xBF")) {
     error(std::string(file_name) +

@@ -33,6 +33,17 @@ TEST_F(InputFile, ReadsAPipeUntilItsWriterClosesIt) {
   EXPECT_TRUE(*read == text);
 }
 
+TEST_F(InputFile, ReadsAPipeOnlyOnce) {
+  const fs::path fifo = directory() / "liste.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "Name\nMüller\n"; });
+  const std::unique_ptr<ReadableFile> file = open_readable_file(fifo.string());
+  ASSERT_TRUE(file);
+  EXPECT_FALSE(file->can_start_over());
+  EXPECT_EQ(file->read_rest(), "Name\nMüller\n");
+  writer.join();
+}
+
 TEST(InputFileDevices, TreatsDevicesAsNotOpenable) {
   for (const char* path : {"/dev/zero", "/dev/null"}) {
     EXPECT_FALSE(read_file_if_openable(path)) << path;

@@ -29,6 +29,26 @@ TEST_F(InputFile, ReadsARegularFileWhole) {
   }
 }
 
+TEST_F(InputFile, ReadsAFileInPiecesAndAgainFromItsStart) {
+  const std::string text = long_text(300'000);
+  const fs::path path = directory() / "liste.tsv";
+  std::ofstream(path, std::ios::binary) << text;
+  const std::unique_ptr<ReadableFile> file = open_readable_file(path.string());
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(file->can_start_over());
+  std::string piece(70'000, '\0');
+  for (int reading = 0; reading < 2; ++reading) {
+    std::string read;
+    while (const std::size_t got = file->read(piece.data(), piece.size())) {
+      read.append(piece, 0, got);
+    }
+    EXPECT_TRUE(read == text) << reading;
+    file->start_over();
+  }
+  EXPECT_TRUE(file->read_rest() == text);
+  EXPECT_FALSE(open_readable_file((directory() / "fehlt.tsv").string()));
+}
+
 TEST_F(InputFile, ReadsAFileUnderANameInUtf8) {
   const fs::path folder = directory() / fs::path(u8"Mitglieder März €");
   fs::create_directory(folder);

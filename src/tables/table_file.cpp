@@ -1,6 +1,7 @@
 // Telling the list's format by its content and handing it to the reader for that format.
 #include "tables/table_file.h"
 
+#include <memory>
 #include <optional>
 
 #include "base/failure.h"
@@ -19,6 +20,37 @@ namespace {
 // The first bytes of an OLE compound file: an old Excel workbook (.xls), and also an .xlsx
 // that Excel saved with a password, which it encrypts inside such a file.
 constexpr std::string_view OLE_SIGNATURE = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+// False when a file beginning with `first_bytes` (as many as OLE_SIGNATURE has, or all it
+// has) is certainly read as a text list.
+bool may_be_spreadsheet(std::string_view first_bytes) {
+  return first_bytes.starts_with(OLE_SIGNATURE) || may_be_zip(first_bytes);
+}
+
+// The first bytes of `file`, as many as tell whether it may be a spreadsheet.
+std::string first_bytes_of(ReadableFile& file) {
+  std::string bytes(OLE_SIGNATURE.size(), '\0');
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const std::size_t got = file.read(bytes.data() + filled, bytes.size() - filled);
+    if (got == 0) break;
+    filled += got;
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+// A text list's bytes, read from its file.
+class TextFile : public TextSource {
+ public:
+  explicit TextFile(ReadableFile& file) : file_(file) {}
+
+  std::size_t read(char* data, std::size_t room) override { return file_.read(data, room); }
+  void start_over() override { file_.start_over(); }
+
+ private:
+  ReadableFile& file_;
+};
 
 TableName read_spreadsheet(std::string_view bytes, std::string_view file_name,
                            const RowVisitor& visit, std::span<const std::string_view> names) {
@@ -94,23 +126,34 @@ std::string old_workbook_advice(std::string_view file_name) {
 }  // namespace
 
 TableName read_table_file(const std::string& path, const RowVisitor& visit,
-                          std::span<const std::string_view> header_names) {
-  std::optional<std::string> bytes = read_file_if_openable(path);
-  if (!bytes) {
+                          std::span<const std::string_view> header_names,
+                          std::size_t piece_bytes) {
+  const std::unique_ptr<ReadableFile> file = open_readable_file(path);
+  if (!file) {
     error(by_kind_of_name(path) + " kann nicht geöffnet werden: " + why_not_opened(path));
   }
-  return read_table(std::move(*bytes), path, visit, header_names);
+  // A text list is read piece by piece, from a file that can be read twice; a spreadsheet
+  // (a ZIP package) is read whole, and so is a pipe.
+  if (file->can_start_over()) {
+    const bool text = !may_be_spreadsheet(first_bytes_of(*file));
+    file->start_over();
+    if (text) {
+      TextFile source(*file);
+      return read_text_table(source, path, visit, piece_bytes);
+    }
+  }
+  return read_table(file->read_rest(), path, visit, header_names, piece_bytes);
 }
 
 TableName read_table(std::string bytes, std::string_view file_name, const RowVisitor& visit,
-                     std::span<const std::string_view> header_names) {
+                     std::span<const std::string_view> header_names, std::size_t piece_bytes) {
   if (std::string_view(bytes).starts_with(OLE_SIGNATURE)) {
     error(describe_spreadsheet(file_name) +
           " ist eine alte Excel-Datei (.xls) oder mit einem Kennwort geschützt" +
           old_workbook_advice(file_name));
   }
   if (looks_like_zip(bytes)) return read_spreadsheet(bytes, file_name, visit, header_names);
-  return read_text_table(bytes, file_name, visit);
+  return read_text_table(bytes, file_name, visit, piece_bytes);
 }
 
 }  // namespace lastschrift

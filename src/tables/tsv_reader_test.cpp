@@ -1,4 +1,5 @@
-// Tests of tab-separated record splitting.
+// Tests of tab-separated record splitting, of a text whole and of one handed on in pieces of
+// every size, each case cut at every place.
 #include "tables/tsv_reader.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,42 @@ Records split(std::string& text, TsvReader::EmptyLine empty_line) {
   return records;
 }
 
+// The same text handed on `piece` bytes at a time, the bytes still needed copied to a new
+// place before each piece, as a reader of a file moves them.
+Records split_in_pieces(const std::string& text, std::size_t piece,
+                        TsvReader::EmptyLine empty_line) {
+  TsvReader reader;
+  std::string held;  // the bytes handed on last
+  std::size_t read = 0;
+  std::vector<std::string_view> fields;
+  Records records;
+  for (;;) {
+    if (reader.next_record(fields, empty_line)) {
+      records.emplace_back(fields.begin(), fields.end());
+      continue;
+    }
+    EXPECT_TRUE(fields.empty());
+    if (!reader.wants_more()) return records;
+    const std::size_t kept = reader.unread() == nullptr
+                                 ? 0
+                                 : held.size() - static_cast<std::size_t>(reader.unread() - held.data());
+    std::string next = held.substr(held.size() - kept) + text.substr(read, piece);
+    read = std::min(text.size(), read + piece);
+    held = std::move(next);
+    reader.continue_with(held.data(), held.size(), read == text.size());
+  }
+}
+
+// Splits `text` whole and in pieces of every size: each must give `expected`.
+void expect_split(const std::string& text, const Records& expected,
+                  TsvReader::EmptyLine empty_line = TsvReader::EmptyLine::skip) {
+  std::string whole = text;
+  EXPECT_EQ(split(whole, empty_line), expected) << text;
+  for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+    EXPECT_EQ(split_in_pieces(text, piece, empty_line), expected) << text << " in pieces of " << piece;
+  }
+}
+
 struct SplitCase {
   std::string text;
   Records expected;
@@ -47,10 +84,7 @@ TEST(TsvReaderTest, SplitsRecordsAndFields) {
       {" a b \t c ", {{" a b ", " c "}}},
       {"a\"b\t\"", {{"a\"b", ""}}},
   };
-  for (SplitCase test : cases) {
-    std::string text = test.text;
-    EXPECT_EQ(split(text, TsvReader::EmptyLine::skip), test.expected) << test.text;
-  }
+  for (const SplitCase& test : cases) expect_split(test.text, test.expected);
 }
 
 TEST(TsvReaderTest, FindsFieldEndsAtEveryOffsetOfLongFields) {
@@ -58,10 +92,8 @@ TEST(TsvReaderTest, FindsFieldEndsAtEveryOffsetOfLongFields) {
     const std::string first = std::string(length, 'a') + "\x01\x0B\x0C\x7F\xC3\xA4";
     const std::string second(19 - length, 'b');
     for (const char* line_break : {"\n", "\r\n", "\r"}) {
-      std::string text = first + "\t" + second + line_break + second + "\t" + first;
-      EXPECT_EQ(split(text, TsvReader::EmptyLine::skip),
-                (Records{{first, second}, {second, first}}))
-          << length;
+      expect_split(first + "\t" + second + line_break + second + "\t" + first,
+                   Records{{first, second}, {second, first}});
     }
   }
 }
@@ -83,24 +115,18 @@ TEST(TsvReaderTest, UnquotesQuotedFields) {
       {"a\t\"b\"\r\n\"c\"\"\"\rd", {{"a", "b"}, {"c\""}, {"d"}}},
       {" \"a\"", {{" \"a\""}}},
   };
-  for (SplitCase test : cases) {
-    std::string text = test.text;
-    EXPECT_EQ(split(text, TsvReader::EmptyLine::skip), test.expected) << test.text;
-  }
+  for (const SplitCase& test : cases) expect_split(test.text, test.expected);
 }
 
 TEST(TsvReaderTest, EmptyLinesAreSkippedOrKeptWithoutFields) {
   const std::string text = "\n\r\n\ra\n\n\r\nb\r\r\n";
-  std::string skipped = text;
-  EXPECT_EQ(split(skipped, TsvReader::EmptyLine::skip), (Records{{"a"}, {"b"}}));
-  std::string kept = text;
-  EXPECT_EQ(split(kept, TsvReader::EmptyLine::record),
-            (Records{{}, {}, {}, {"a"}, {}, {}, {"b"}, {}}));
+  expect_split(text, Records{{"a"}, {"b"}}, TsvReader::EmptyLine::skip);
+  expect_split(text, Records{{}, {}, {}, {"a"}, {}, {}, {"b"}, {}}, TsvReader::EmptyLine::record);
 }
 
 TEST(TsvReaderTest, LaterFieldsSurviveUnquotingOfEarlierOnes) {
-  std::string text = "\"x\"\"y\"\t\"\"\"z\"\nplain\t\"q\"\"\"";
-  EXPECT_EQ(split(text, TsvReader::EmptyLine::skip), (Records{{"x\"y", "\"z"}, {"plain", "q\""}}));
+  expect_split("\"x\"\"y\"\t\"\"\"z\"\nplain\t\"q\"\"\"",
+               Records{{"x\"y", "\"z"}, {"plain", "q\""}});
 }
 
 }  // namespace

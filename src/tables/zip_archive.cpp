@@ -80,6 +80,11 @@ bool looks_like_zip(std::string_view bytes) {
          (has_signature(bytes, 0, END_SIGNATURE) && find_end_record(bytes) == 0);
 }
 
+bool may_be_zip(std::string_view first_bytes) {
+  return has_signature(first_bytes, 0, LOCAL_HEADER_SIGNATURE) ||
+         has_signature(first_bytes, 0, END_SIGNATURE);
+}
+
 ZipArchive::ZipArchive(std::string_view bytes, std::string file)
     : PackageParts(PackageName(std::move(file))), bytes_(bytes) {
   read_directory();

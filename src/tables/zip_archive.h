@@ -18,6 +18,10 @@ namespace lastschrift {
 // record of an archive without entries.
 bool looks_like_zip(std::string_view bytes);
 
+// False when a file beginning with `first_bytes` (its first four, or all it has) cannot be a
+// ZIP file; true when looks_like_zip must see all of it to tell.
+bool may_be_zip(std::string_view first_bytes);
+
 class ZipArchive : public PackageParts {
  public:
   // At most this many entries in the directory.
