@@ -28,8 +28,7 @@ std::size_t sequence_length(unsigned char lead) {
 // excludes overlong forms, surrogates and values above U+10FFFF.
 std::size_t fitting_bytes(const unsigned char* at, const unsigned char* end) {
   const unsigned char lead = at[0];
-  const std::size_t available =
-      std::min(sequence_length(lead), static_cast<std::size_t>(end - at));
+  const std::size_t available = std::min(sequence_length(lead), static_cast<std::size_t>(end - at));
   if (available < 2) return available;
   unsigned char second_min = 0x80, second_max = 0xBF;
   if (lead == 0xE0) second_min = 0xA0;

@@ -131,8 +131,7 @@ TEST(EncodingProblemTest, GuessesWhatATextThatIsNotUtf8Is) {
     ASSERT_TRUE(problem) << test.text;
     EXPECT_EQ(problem->offset, test.offset) << test.text;
     EXPECT_EQ(problem->guess, test.guess) << test.text;
-    EXPECT_EQ(describe_encoding_problem(*problem),
-              "kein gültiges UTF-8" + test.description)
+    EXPECT_EQ(describe_encoding_problem(*problem), "kein gültiges UTF-8" + test.description)
         << test.text;
   }
   // In pieces of every size, cut anywhere, the problem is the same.

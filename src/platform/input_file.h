@@ -33,8 +33,8 @@ class ReadableFile {
   // The rest of the file, at most `at_most` bytes, in one buffer that grows as it is read.
   std::string read_rest(std::size_t at_most = SIZE_MAX);
 
- protected:
-  // The size the buffer of read_rest starts with: the file's size, or a first guess.
+  // Room for the whole file as it was opened, one byte more than its size, so that one read
+  // finds its end; for a pipe a first guess.
   virtual std::size_t expected_size() const = 0;
 };
 

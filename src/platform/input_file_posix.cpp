@@ -40,12 +40,12 @@ class PosixReadableFile final : public ReadableFile {
     if (::lseek(file_.get(), 0, SEEK_SET) != 0) fail_reading(path_, errno);
   }
 
- private:
   std::size_t expected_size() const override {
     return S_ISREG(status_.st_mode) ? static_cast<std::size_t>(status_.st_size) + 1
                                     : PIPE_BUFFER_START;
   }
 
+ private:
   std::string path_;
   FileDescriptor file_;
   struct stat status_ {};

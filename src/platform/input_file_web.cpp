@@ -23,9 +23,9 @@ class PageReadableFile final : public ReadableFile {
   bool can_start_over() const override { return true; }
   void start_over() override { position_ = 0; }
 
- private:
   std::size_t expected_size() const override { return content_.size() - position_ + 1; }
 
+ private:
   const std::string& content_;
   std::size_t position_ = 0;
 };

@@ -53,7 +53,6 @@ class WindowsReadableFile final : public ReadableFile {
     }
   }
 
- private:
   // The file's size (a 64-bit number) or a pipe's first buffer.
   std::size_t expected_size() const override {
     if (type_ != FILE_TYPE_DISK) return PIPE_BUFFER_START;
@@ -62,6 +61,7 @@ class WindowsReadableFile final : public ReadableFile {
     return static_cast<std::size_t>(size.QuadPart) + 1;
   }
 
+ private:
   std::string path_;
   WindowsHandle file_;
   DWORD type_;

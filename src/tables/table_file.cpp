@@ -47,6 +47,7 @@ class TextFile : public TextSource {
 
   std::size_t read(char* data, std::size_t room) override { return file_.read(data, room); }
   void start_over() override { file_.start_over(); }
+  std::size_t expected_size() const override { return file_.expected_size(); }
 
  private:
   ReadableFile& file_;
@@ -126,8 +127,7 @@ std::string old_workbook_advice(std::string_view file_name) {
 }  // namespace
 
 TableName read_table_file(const std::string& path, const RowVisitor& visit,
-                          std::span<const std::string_view> header_names,
-                          std::size_t piece_bytes) {
+                          std::span<const std::string_view> header_names, std::size_t piece_bytes) {
   const std::unique_ptr<ReadableFile> file = open_readable_file(path);
   if (!file) {
     error(by_kind_of_name(path) + " kann nicht geöffnet werden: " + why_not_opened(path));

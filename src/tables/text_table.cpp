@@ -205,6 +205,7 @@ class TextInMemory : public TextSource {
     return taken;
   }
   void start_over() override { position_ = 0; }
+  std::size_t expected_size() const override { return text_.size() + 1; }
 
  private:
   std::string_view text_;
@@ -216,7 +217,7 @@ class TextInMemory : public TextSource {
 TableName read_text_table(TextSource& source, std::string_view file_name, const RowVisitor& visit,
                           std::size_t piece_bytes) {
   TableName table{std::string(file_name), ""};
-  PieceBuffer buffer(std::max<std::size_t>(piece_bytes, 1));
+  PieceBuffer buffer(std::max<std::size_t>(std::min(piece_bytes, source.expected_size()), 1));
   const TextSurvey survey(source, buffer);
   survey.check_encoding(table);
   source.start_over();
@@ -240,8 +241,7 @@ TableName read_text_table(TextSource& source, std::string_view file_name, const 
 TableName read_text_table(std::string_view text, std::string_view file_name,
                           const RowVisitor& visit, std::size_t piece_bytes) {
   TextInMemory source(text);
-  // A short text needs no buffer longer than itself.
-  return read_text_table(source, file_name, visit, std::min(piece_bytes, text.size() + 1));
+  return read_text_table(source, file_name, visit, piece_bytes);
 }
 
 }  // namespace lastschrift

@@ -37,8 +37,9 @@ std::string shown(const Row& row) {
 Reading read(const std::string& text, std::size_t piece_bytes) {
   Reading reading;
   reading.failure = failure_of([&] {
-    read_text_table(text, "mitglieder.tsv",
-                    [&](const Row& row) { reading.rows.push_back(shown(row)); }, piece_bytes);
+    read_text_table(
+        text, "mitglieder.tsv", [&](const Row& row) { reading.rows.push_back(shown(row)); },
+        piece_bytes);
   });
   return reading;
 }
@@ -70,8 +71,7 @@ TEST(TextTableInPieces, CutsAnywhereInRecordsLineBreaksAndQuotes) {
        {"1 [0 22] |h|", "2 [0 0] |a\tb\nc\"d\"| ||", "3 [0 0] |x\nyz| |\n|"}},
       // A record longer than most pieces.
       {"h\r\n" + long_field + "\t\"" + long_field + "\"\"\r\n\"\r\n\t\r\n",
-       {"1 [7 207] |h|", "2 [0 0] |" + long_field + "| |" + long_field + "\"\n|",
-        "3 [0 0] || ||"}},
+       {"1 [7 207] |h|", "2 [0 0] |" + long_field + "| |" + long_field + "\"\n|", "3 [0 0] || ||"}},
       {"h\n\"unclosed\tto the end\r\n", {"1 [0 21] |h|", "2 [0 0] |unclosed\tto the end\n|"}},
   };
   for (const auto& test : cases) {
@@ -134,6 +134,7 @@ class ChangingSource : public TextSource {
     reading_ = 1;
     position_ = 0;
   }
+  std::size_t expected_size() const override { return SIZE_MAX; }
 
  private:
   std::string texts_[2];
@@ -146,8 +147,9 @@ TEST(TextTableInPieces, EndsTheRunWhenTheTextIsNoLongerUtf8WhenReadAgain) {
     ChangingSource source("h\nM\xC3\xBCller\n", "h\nM\xFCller\n");
     std::vector<std::size_t> rows;
     EXPECT_EQ(failure_of([&] {
-                read_text_table(source, "mitglieder.tsv",
-                                [&](const Row& row) { rows.push_back(row.number); }, piece);
+                read_text_table(
+                    source, "mitglieder.tsv", [&](const Row& row) { rows.push_back(row.number); },
+                    piece);
               }),
               "CSV-Datei mitglieder.tsv hat sich beim Lesen geändert (wird sie gerade "
               "gespeichert?); bitte das Programm noch einmal starten, wenn sie fertig "

@@ -38,7 +38,8 @@ bool TsvReader::next_record(std::vector<std::string_view>& fields, EmptyLine emp
   fields.clear();
   wants_more_ = false;
   if (in_record_) {
-    for (const auto& [offset, size] : held_fields_) fields.emplace_back(record_start_ + offset, size);
+    for (const auto& [offset, size] : held_fields_)
+      fields.emplace_back(record_start_ + offset, size);
     in_record_ = false;
     return read_fields(fields);
   }
@@ -102,8 +103,7 @@ bool TsvReader::read_fields(std::vector<std::string_view>& fields) {
 bool TsvReader::hold(std::vector<std::string_view>& fields, const char* field_start) {
   held_fields_.clear();
   for (const std::string_view field : fields) {
-    held_fields_.emplace_back(static_cast<std::size_t>(field.data() - record_start_),
-                              field.size());
+    held_fields_.emplace_back(static_cast<std::size_t>(field.data() - record_start_), field.size());
   }
   resume_offset_ = static_cast<std::size_t>(field_start - record_start_);
   in_record_ = true;

@@ -43,9 +43,10 @@ Records split_in_pieces(const std::string& text, std::size_t piece,
     }
     EXPECT_TRUE(fields.empty());
     if (!reader.wants_more()) return records;
-    const std::size_t kept = reader.unread() == nullptr
-                                 ? 0
-                                 : held.size() - static_cast<std::size_t>(reader.unread() - held.data());
+    const std::size_t kept =
+        reader.unread() == nullptr
+            ? 0
+            : held.size() - static_cast<std::size_t>(reader.unread() - held.data());
     std::string next = held.substr(held.size() - kept) + text.substr(read, piece);
     read = std::min(text.size(), read + piece);
     held = std::move(next);
@@ -59,7 +60,8 @@ void expect_split(const std::string& text, const Records& expected,
   std::string whole = text;
   EXPECT_EQ(split(whole, empty_line), expected) << text;
   for (std::size_t piece = 1; piece <= text.size(); ++piece) {
-    EXPECT_EQ(split_in_pieces(text, piece, empty_line), expected) << text << " in pieces of " << piece;
+    EXPECT_EQ(split_in_pieces(text, piece, empty_line), expected)
+        << text << " in pieces of " << piece;
   }
 }
 
