@@ -21,7 +21,7 @@ run_limited() {
 # Large enough that the list alone needs more than the tighter limits.
 "$generator" "$scratch/work" 1000000 >/dev/null
 memory_failures=0
-for limit in 100 200 300 400 2000; do
+for limit in 50 100 150 200 300 400 2000; do
   status=0
   run_limited "$scratch/work" "$limit" || status=$?
   [ ! -s "$scratch/stderr" ] || fail "$limit MiB: standard error: $(head -c 300 "$scratch/stderr")"
